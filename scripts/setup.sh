@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Tallyport needs to build and test on Debian 12, skipping what is already there.
+set -euo pipefail
+
+packages=(
+    build-essential cmake
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+    libgtest-dev libgmock-dev
+    postgresql
+    sqlite3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+fi

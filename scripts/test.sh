@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, starts a throwaway PostgreSQL cluster and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TALLYPORT_TEST_BUILD:-$root/build-test}
+
+"$root/scripts/setup.sh"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLYPORT_SANITIZE=ON
+cmake --build "$build" -j "$(nproc)"
+
+cluster=$(mktemp -d /tmp/tallyport-pg.XXXXXX)
+trap '"$root/scripts/pg-test-cluster.sh" stop "$cluster"' EXIT
+TALLYPORT_TEST_PG=$("$root/scripts/pg-test-cluster.sh" start "$cluster")
+export TALLYPORT_TEST_PG
+
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"
