@@ -8,7 +8,9 @@ namespace {
 
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
 
-QDate epoch() { return QDate(1899, 12, 30); }
+QDate epoch() {
+    return QDate(1899, 12, 30);
+}
 
 }  // namespace
 
@@ -18,7 +20,9 @@ DateTime DateTime::fromQDateTime(const QDateTime& value) {
     return DateTime(static_cast<double>(day) + static_cast<double>(ms) / kMsPerDay);
 }
 
-DateTime DateTime::fromDate(QDate date) { return DateTime(static_cast<double>(epoch().daysTo(date))); }
+DateTime DateTime::fromDate(QDate date) {
+    return DateTime(static_cast<double>(epoch().daysTo(date)));
+}
 
 QDateTime DateTime::toQDateTime() const {
     const double totalMs = std::round(m_days * kMsPerDay);
@@ -33,11 +37,16 @@ QDateTime DateTime::toQDateTime() const {
         msOfDay += kMsPerDay;
         --day;
     }
-    return QDateTime(epoch().addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay)));
+    return QDateTime(epoch().addDays(day),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay)));
 }
 
-QDate DateTime::date() const { return toQDateTime().date(); }
+QDate DateTime::date() const {
+    return toQDateTime().date();
+}
 
-DateTime DateTime::wholeDays() const { return DateTime(std::trunc(m_days)); }
+DateTime DateTime::wholeDays() const {
+    return DateTime(std::trunc(m_days));
+}
 
 }  // namespace tallyport

@@ -82,8 +82,8 @@ QString Money::toFixed2() const {
         hundredths += direction;
     }
     const bool negative = hundredths < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
+                                             : static_cast<std::uint64_t>(hundredths);
     QString text = QString::number(magnitude / 100) + u'.' +
                    QString::number(magnitude % 100).rightJustified(2, u'0');
     return negative ? u'-' + text : text;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kCodePage = "windows-1250";
 
-bool isTrimmed(QChar c) { return c.unicode() <= 32; }
+bool isTrimmed(QChar c) {
+    return c.unicode() <= 32;
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ QByteArray toWindows1250(QStringView text) {
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
         QStringEncoder single(kCodePage);
         const QByteArray encoded = single.encode(text.sliced(i, length));
         bytes.append(single.hasError() ? QByteArray("?") : encoded);

@@ -6,7 +6,9 @@
 
 namespace tallyport::test {
 
-TempDir::TempDir() { EXPECT_TRUE(m_dir.isValid()); }
+TempDir::TempDir() {
+    EXPECT_TRUE(m_dir.isValid());
+}
 
 void TempDir::write(const QString& name, const QByteArray& bytes) const {
     QFile file(filePath(name));

@@ -28,7 +28,8 @@ TEST(MoneyTest, ParsesDatabaseNumbersExactly) {
     };
     for (const auto& c : cases) {
         const auto parsed = Money::parse(QStringView(c.text));
-        ASSERT_EQ(parsed.has_value(), c.units.has_value()) << QString::fromUtf16(c.text).toStdString();
+        ASSERT_EQ(parsed.has_value(), c.units.has_value())
+            << QString::fromUtf16(c.text).toStdString();
         if (parsed) {
             EXPECT_EQ(parsed->units(), *c.units) << QString::fromUtf16(c.text).toStdString();
         }
@@ -40,9 +41,18 @@ TEST(MoneyTest, PrintsTwoDecimalsRoundingHalfToEven) {
         std::int64_t units;
         const char* text;
     } cases[] = {
-        {12345678912, "1234567.89"}, {-123000, "-12.30"}, {0, "0.00"},      {21250, "2.12"},
-        {21350, "2.14"},             {-40, "0.00"},        {50, "0.00"},     {150, "0.02"},
-        {-250, "-0.02"},             {12345000, "1234.50"}, {-50, "0.00"},  {-51, "-0.01"},
+        {12345678912, "1234567.89"},
+        {-123000, "-12.30"},
+        {0, "0.00"},
+        {21250, "2.12"},
+        {21350, "2.14"},
+        {-40, "0.00"},
+        {50, "0.00"},
+        {150, "0.02"},
+        {-250, "-0.02"},
+        {12345000, "1234.50"},
+        {-50, "0.00"},
+        {-51, "-0.01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Money::fromUnits(c.units).toFixed2(), QLatin1String(c.text)) << c.units;
@@ -71,7 +81,8 @@ TEST(DateTimeTest, CountsDaysSinceTheEpochWithTimeAsFraction) {
         QDateTime(QDate(2031, 10, 27), QTime(2, 30, 0, 1)),
     };
     for (const QDateTime& sample : samples) {
-        EXPECT_EQ(DateTime::fromQDateTime(sample).toQDateTime(), sample) << sample.toString().toStdString();
+        EXPECT_EQ(DateTime::fromQDateTime(sample).toQDateTime(), sample)
+            << sample.toString().toStdString();
     }
 
     const DateTime evening = DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 17), QTime(14, 5)));

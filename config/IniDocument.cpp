@@ -1,0 +1,143 @@
+#include "config/IniDocument.h"
+
+namespace tallyport {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView stripBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    QStringView name;
+    QStringView value;
+};
+
+ParsedLine parseLine(QStringView line) {
+    const QStringView content = stripBlanks(line);
+    if (content.isEmpty() || content.front() == u';') {
+        return {};
+    }
+    if (content.front() == u'[') {
+        const qsizetype close = content.indexOf(u']');
+        const QStringView name = close < 0 ? content.sliced(1) : content.sliced(1, close - 1);
+        return {LineKind::Section, stripBlanks(name), {}};
+    }
+    // A line without "=" is a key with no value, as the Windows functions treat it.
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals < 0) {
+        return {LineKind::Key, content, {}};
+    }
+    return {LineKind::Key, stripBlanks(content.first(equals)),
+            stripBlanks(content.sliced(equals + 1))};
+}
+
+}  // namespace
+
+IniDocument IniDocument::parse(QStringView text) {
+    IniDocument document;
+    // CR LF, LF and CR all end a line; a final line end does not start another line.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            document.m_lines.append(text.sliced(start, i - start).toString());
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        document.m_lines.append(text.sliced(start).toString());
+    }
+    return document;
+}
+
+std::optional<IniDocument::SectionRange> IniDocument::findSection(QStringView section) const {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const ParsedLine header = parseLine(m_lines[i]);
+        if (header.kind != LineKind::Section || !sameName(header.name, section)) {
+            continue;
+        }
+        SectionRange range{i, i};
+        for (qsizetype j = i + 1; j < m_lines.size(); ++j) {
+            const LineKind kind = parseLine(m_lines[j]).kind;
+            if (kind == LineKind::Section) {
+                break;
+            }
+            if (kind == LineKind::Key) {
+                range.lastLine = j;
+            }
+        }
+        return range;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> IniDocument::findKey(const SectionRange& range, QStringView key) const {
+    for (qsizetype i = range.header + 1; i <= range.lastLine; ++i) {
+        const ParsedLine line = parseLine(m_lines[i]);
+        if (line.kind == LineKind::Key && sameName(line.name, key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
+    const auto range = findSection(section);
+    if (!range) {
+        return std::nullopt;
+    }
+    const auto line = findKey(*range, key);
+    if (!line) {
+        return std::nullopt;
+    }
+    return parseLine(m_lines[*line]).value.toString();
+}
+
+void IniDocument::setValue(QStringView section, QStringView key, QStringView value) {
+    const auto range = findSection(section);
+    if (!range) {
+        m_lines.append(u'[' + section.toString() + u']');
+        m_lines.append(key.toString() + u'=' + value.toString());
+        return;
+    }
+    if (const auto line = findKey(*range, key)) {
+        // Keep the key as it is spelled in the file.
+        const QString existingName = parseLine(m_lines[*line]).name.toString();
+        m_lines[*line] = existingName + u'=' + value.toString();
+        return;
+    }
+    m_lines.insert(range->lastLine + 1, key.toString() + u'=' + value.toString());
+}
+
+QString IniDocument::toText() const {
+    QString text;
+    for (const QString& line : m_lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    return text;
+}
+
+}  // namespace tallyport

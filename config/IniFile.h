@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/Error.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace tallyport {
+
+// A write to the configuration file that the system refused.
+class IniFileError : public Error {
+public:
+    using Error::Error;
+};
+
+// The configuration file, read and written with the rules of the Windows profile functions.
+// Every call opens the file afresh: nothing is cached, so a value saved by one reader is seen by
+// the next read of any other.
+//
+// Encoding: a file that starts with a UTF-8 byte-order mark, or whose bytes are valid UTF-8 and
+// include non-ASCII characters, is read as UTF-8 (a file hand-edited in a modern editor); any
+// other file as Windows-1250, the code page of the existing Windows tools. A write keeps the
+// file's encoding; a new file is written in Windows-1250, and a value that Windows-1250 cannot
+// hold switches the file to UTF-8 with a byte-order mark rather than lose characters.
+class IniFile {
+public:
+    static constexpr qsizetype kMaxValueLength = 2047;
+
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    const QString& path() const { return m_path; }
+
+    // A missing file, section or key gives the default; a key present with an empty value gives
+    // the empty string. Blanks around the value and one enclosing pair of double or single
+    // quotes are dropped; at most 2047 characters are returned.
+    QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // Decimal, or hexadecimal after "0x" when longer than two characters; an empty or
+    // non-numeric value gives the default.
+    int readInteger(QStringView section, QStringView key, int defaultValue) const;
+    // An integer that is not 0 is true.
+    bool readBool(QStringView section, QStringView key, bool defaultValue) const;
+    // True when the key is present, even with an empty value.
+    bool keyExists(QStringView section, QStringView key) const;
+
+    // Create the file, section and key as needed; throw IniFileError "Unable to write to <path>"
+    // when the file cannot be written.
+    void writeString(QStringView section, QStringView key, QStringView value) const;
+    void writeInteger(QStringView section, QStringView key, int value) const;
+    void writeBool(QStringView section, QStringView key, bool value) const;
+
+private:
+    QString m_path;
+};
+
+}  // namespace tallyport

@@ -1,0 +1,193 @@
+#include "config/IniFile.h"
+#include "tests/common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    IniFile iniWith(const QByteArray& bytes) {
+        dir.write(u"t.ini"_s, bytes);
+        return IniFile(dir.filePath(u"t.ini"_s));
+    }
+    QByteArray bytes() const { return dir.read(u"t.ini"_s); }
+
+    test::TempDir dir;
+};
+
+TEST_F(IniFileTest, ReadsStringsByTheProfileRules) {
+    const IniFile ini = iniWith(
+        "top=before any section\r\n"
+        "[Main]\r\n"
+        "Plain=value\r\n"
+        "  Spaced  =  \t padded value \t \r\n"
+        "Empty=\r\n"
+        "Double=\"  quoted  \"\r\n"
+        "Single='single'\r\n"
+        "Mixed=\"mixed'\r\n"
+        "Inner=a \"b\" c\r\n"
+        "Trailing=value ; not a comment\r\n"
+        "  ; Commented=no\r\n"
+        "NoEquals\r\n"
+        "Twice=first\r\n"
+        "twice=second\r\n"
+        "[main]\n"
+        "Second=only in the second copy\n"
+        "[Lf]\n"
+        "k=lf\n"
+        "[Cr]\rk=cr\r"
+        "[ Blank Name ]\r\n"
+        "k=blank name\r\n");
+
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Main", u"Plain", u"value"},
+        {u"MAIN", u"plain", u"value"},
+        {u"Main", u"Spaced", u"padded value"},
+        {u"Main", u"Empty", u""},
+        {u"Main", u"Double", u"  quoted  "},
+        {u"Main", u"Single", u"single"},
+        {u"Main", u"Mixed", u"\"mixed'"},
+        {u"Main", u"Inner", u"a \"b\" c"},
+        {u"Main", u"Trailing", u"value ; not a comment"},
+        {u"Main", u"Commented", u"<default>"},
+        {u"Main", u"; Commented", u"<default>"},
+        {u"Main", u"NoEquals", u""},
+        {u"Main", u"Twice", u"first"},
+        {u"Main", u"Second", u"<default>"},
+        {u"Main", u"top", u"<default>"},
+        {u"Lf", u"k", u"lf"},
+        {u"Cr", u"k", u"cr"},
+        {u"blank name", u"K", u"blank name"},
+        {u"Missing", u"k", u"<default>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ini.readString(c.section, c.key, u"<default>"_s), QStringView(c.expected))
+            << QStringView(c.section).toString().toStdString() << "/"
+            << QStringView(c.key).toString().toStdString();
+    }
+    EXPECT_TRUE(ini.keyExists(u"main", u"EMPTY"));
+    EXPECT_FALSE(ini.keyExists(u"Main", u"Commented"));
+    EXPECT_FALSE(ini.keyExists(u"Missing", u"Plain"));
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaults) {
+    const IniFile ini(dir.filePath(u"absent.ini"_s));
+    EXPECT_EQ(ini.readString(u"S", u"k", u"d"_s), u"d");
+    EXPECT_EQ(ini.readInteger(u"S", u"k", 7), 7);
+    EXPECT_TRUE(ini.readBool(u"S", u"k", true));
+    EXPECT_FALSE(ini.keyExists(u"S", u"k"));
+}
+
+TEST_F(IniFileTest, CutsLongValuesAt2047Characters) {
+    const QByteArray longValue(3000, 'x');
+    const IniFile ini = iniWith("[S]\r\nk=" + longValue + "\r\nq=\"" + longValue + "\"\r\n");
+    EXPECT_EQ(ini.readString(u"S", u"k", {}), QString(2047, u'x'));
+    EXPECT_EQ(ini.readString(u"S", u"q", {}), QString(2047, u'x'));
+}
+
+TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
+    const struct {
+        const char* stored;
+        int integer;   // read with default 99
+        bool boolean;  // read with default true
+    } cases[] = {
+        {"12", 12, true},          {"-5", -5, true},    {"0", 0, false},
+        {"0x1F", 31, true},        {"0X1f", 31, true},  {"0x", 99, true},
+        {"0x-1", 99, true},        {"2", 2, true},      {"", 99, true},
+        {"yes", 99, true},         {"12abc", 99, true}, {"\"7\"", 7, true},
+        {"99999999999", 99, true},
+    };
+    for (const auto& c : cases) {
+        const IniFile ini = iniWith(QByteArray("[S]\r\nk=") + c.stored + "\r\n");
+        EXPECT_EQ(ini.readInteger(u"S", u"k", 99), c.integer) << c.stored;
+        EXPECT_EQ(ini.readBool(u"S", u"k", true), c.boolean) << c.stored;
+    }
+    const IniFile word = iniWith("[S]\r\nk=word\r\n");
+    EXPECT_FALSE(word.readBool(u"S", u"k", false));
+}
+
+TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
+    const IniFile ini = iniWith(
+        "; settings\n"
+        "[Naglowek]\n"
+        "NrMag = 01\n"
+        "PrefixFileName=EX\n"
+        "\n"
+        "; about the tasks\n"
+        "[zadania]\n"
+        "RewizorFormat=0\n"
+        "\n");
+
+    ini.writeString(u"NAGLOWEK", u"nrmag", u"02");
+    ini.writeInteger(u"Zadania", u"EksportowacKontrah", 0);
+    ini.writeBool(u"Naglowek", u"WstawDateWnazwiePliku", true);
+    ini.writeString(u"Kategorie Dokumentow", u"FV", u"Sprzedaż");
+
+    EXPECT_EQ(bytes(),
+              "; settings\r\n"
+              "[Naglowek]\r\n"
+              "NrMag=02\r\n"
+              "PrefixFileName=EX\r\n"
+              "WstawDateWnazwiePliku=1\r\n"
+              "\r\n"
+              "; about the tasks\r\n"
+              "[zadania]\r\n"
+              "RewizorFormat=0\r\n"
+              "EksportowacKontrah=0\r\n"
+              "\r\n"
+              "[Kategorie Dokumentow]\r\n"
+              "FV=Sprzeda\xBF\r\n");
+    EXPECT_TRUE(ini.readBool(u"naglowek", u"WstawDateWnazwiePliku", false));
+}
+
+TEST_F(IniFileTest, CreatesAMissingFile) {
+    const IniFile ini(dir.filePath(u"new.ini"_s));
+    ini.writeString(u"Naglowek", u"info", u"0,1250,");
+    EXPECT_EQ(dir.read(u"new.ini"_s), "[Naglowek]\r\ninfo=0,1250,\r\n");
+}
+
+TEST_F(IniFileTest, KeepsPolishLettersInEitherEncoding) {
+    // Written by the Windows tools: Windows-1250.
+    const IniFile legacy = iniWith("[Kategorie Dokumentow]\r\nFV=Sprzeda\xBF \xA3\xF3\x64\x9F\r\n");
+    EXPECT_EQ(legacy.readString(u"Kategorie Dokumentow", u"FV", {}), u"Sprzedaż Łódź");
+    legacy.writeString(u"Kategorie Dokumentow", u"FV-Karta", u"Karta płatnicza");
+    EXPECT_EQ(bytes(),
+              "[Kategorie Dokumentow]\r\nFV=Sprzeda\xBF \xA3\xF3\x64\x9F\r\n"
+              "FV-Karta=Karta p\xB3\x61tnicza\r\n");
+
+    // Hand-edited in a UTF-8 editor: read as UTF-8 and kept so.
+    const IniFile edited = iniWith("[S]\r\nk=Gęś\r\n");
+    EXPECT_EQ(edited.readString(u"S", u"k", {}), u"Gęś");
+    edited.writeString(u"S", u"m", u"żółw");
+    EXPECT_EQ(bytes(), "[S]\r\nk=Gęś\r\nm=żółw\r\n");
+
+    // A value Windows-1250 cannot hold switches the file to UTF-8 rather than lose it.
+    const IniFile plain = iniWith("[S]\r\nk=\xB3\xB3\r\n");
+    plain.writeString(u"S", u"m", u"日本");
+    EXPECT_EQ(bytes(), "\xEF\xBB\xBF[S]\r\nk=łł\r\nm=日本\r\n");
+    EXPECT_EQ(plain.readString(u"S", u"m", {}), u"日本");
+    EXPECT_EQ(plain.readString(u"S", u"k", {}), u"łł");
+}
+
+TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheFile) {
+    const QString inMissingFolder = dir.filePath(u"no/such/folder/t.ini"_s);
+    try {
+        IniFile(inMissingFolder).writeString(u"S", u"k", u"v");
+        FAIL() << "no error";
+    } catch (const IniFileError& error) {
+        EXPECT_EQ(error.message(), u"Unable to write to "_s + inMissingFolder);
+    }
+    // A folder standing where the file should be.
+    EXPECT_THROW(IniFile(dir.path()).writeString(u"S", u"k", u"v"), IniFileError);
+}
+
+}  // namespace
+}  // namespace tallyport
