@@ -1,0 +1,109 @@
+#include "export/ExportRewizor.h"
+
+#include "config/SettingsKeys.h"
+#include "export/EdiFields.h"
+#include "export/ExportFile.h"
+#include "export/ExportFileName.h"
+#include "export/InfoHeader.h"
+#include "support/Error.h"
+#include "support/Text.h"
+
+#include <QFile>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+using namespace settings;
+
+namespace {
+
+// Schema from which contractor records carry the country code field.
+constexpr Money kFirstSchemaWithCountryCode = Money::fromUnits(17700);
+
+}  // namespace
+
+TdmExportRewizor::TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now)
+    : InIGlob(iniPath),
+      m_database(database),
+      m_now(std::move(now)),
+      NrMag(trimmedText(InIGlob.readString(kNaglowek, kNrMag, QString()))) {}
+
+DateTime TdmExportRewizor::currentDateTime() {
+    return DateTime::fromQDateTime(QDateTime::currentDateTime());
+}
+
+void TdmExportRewizor::ZapiszInfo(const QString& info) {
+    InfoFile.append(info);
+}
+
+void TdmExportRewizor::resetRun() {
+    DataZakList.clear();
+    MPPList.clear();
+    JPKList.clear();
+    KsefAllDocList.clear();
+    VATFV = SprzNettoFV = SprzBruttoFV = Money();
+    InfoFile.clear();
+}
+
+void TdmExportRewizor::RunExport() {
+    resetRun();
+    ExportFilename = exportFileName(Directory, InIGlob.readString(kNaglowek, kPrefixFileName, {}),
+                                    InIGlob.readBool(kNaglowek, kWstawDateWnazwiePliku, false),
+                                    DataOd, DataDo, NrEmisji);
+    ZapiszInfo(ExportFilename);
+    ZapiszInfo(QString());
+    ZapiszInfo(QString());
+
+    ExportFile file(ExportFilename);
+
+    Flags = FormatFlags::fromRewizorFormat(InIGlob.readInteger(kZadania, kRewizorFormat, 0));
+    ExportKodKontrahISO = m_database.schemaVersion() >= kFirstSchemaWithCountryCode;
+    ExportNIPjakoKodKontrah = InIGlob.readBool(kZadania, kEksportowacNIPjakoKodKontrah, false);
+
+    file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
+    if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
+        throw Error(u"Eksport dokumentów sprzedaży nie jest jeszcze dostępny"_s);
+    }
+    if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
+        throw Error(u"Eksport kontrahentów nie jest jeszcze dostępny"_s);
+    }
+    file.append(trailingSections());
+    file.commit();
+
+    saveSummary();
+}
+
+QString TdmExportRewizor::trailingSections() const {
+    QString sections;
+    const auto add = [&sections](QStringView name, const QStringList& entries) {
+        if (!entries.isEmpty()) {
+            sections += namedSection(name, entries);
+        }
+    };
+    add(u"DATYZAKONCZENIA", DataZakList);
+    if (Flags.RewizorWersjaJPK) {
+        add(u"WYMAGALNOSCMPP", MPPList);
+        add(u"DOKUMENTYZNACZNIKIJPKVAT", JPKList);
+    }
+    add(u"DOKUMENTYKSEF", KsefAllDocList);
+    return sections;
+}
+
+// The summary is informative: failing to save it does not fail the export, but an older summary
+// that would describe another run is removed.
+void TdmExportRewizor::saveSummary() const {
+    QStringList lines = InfoFile;
+    lines << u"Faktury: "_s << u"Sprzedaz brutto: "_s + SprzBruttoFV.toFixed2()
+          << u"Sprzedaz netto : "_s + SprzNettoFV.toFixed2()
+          << u"Vat            : "_s + VATFV.toFixed2();
+    const QString path = ExportFilename + u"_INFO"_s;
+    try {
+        ExportFile summary(path);
+        summary.append(lines.join(u"\r\n") + u"\r\n"_s);
+        summary.commit();
+    } catch (const Error&) {
+        QFile::remove(path);
+    }
+}
+
+}  // namespace tallyport

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "config/IniFile.h"
+#include "export/ExportDatabase.h"
+#include "export/FormatFlags.h"
+#include "support/DateTime.h"
+#include "support/Money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tallyport {
+
+// The export engine: one run writes the EDI++ file of a period and the summary beside it.
+// Set the inputs, call RunExport once, destroy the engine.
+class TdmExportRewizor {
+public:
+    using Clock = std::function<DateTime()>;
+
+    // `InIGlob` reads the configuration file at `iniPath`; `now` gives the export date.
+    TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now = currentDateTime);
+
+    // Writes `ExportFilename` and its summary. Throws Error when the file cannot be written
+    // whole; the final name then holds whatever it held before the run.
+    void RunExport();
+    void ZapiszInfo(const QString& info);
+
+    static DateTime currentDateTime();
+
+    const IniFile InIGlob;
+    QString ExportFilename;
+    QString Directory;
+    QString NrEmisji;
+    DateTime DataOd;
+    DateTime DataDo;
+
+private:
+    void resetRun();
+    QString trailingSections() const;
+    void saveSummary() const;
+
+    ExportDatabase& m_database;
+    Clock m_now;
+
+    QString NrMag;
+    QStringList InfoFile;
+    Money VATFV;
+    Money SprzNettoFV;
+    Money SprzBruttoFV;
+    bool ExportNIPjakoKodKontrah = false;
+    bool ExportKodKontrahISO = false;
+    FormatFlags Flags;
+    QStringList DataZakList;
+    QStringList KsefAllDocList;
+    QStringList MPPList;
+    QStringList JPKList;
+};
+
+}  // namespace tallyport

@@ -1,0 +1,109 @@
+#include "export/DocumentKinds.h"
+#include "export/EdiFields.h"
+#include "export/FormatFlags.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(EdiFieldsTest, PoleTekstCutsAndCleans) {
+    EXPECT_EQ(PoleTekst(u"Kowalski, Jan \"Ekspert\"", 255), u"\"Kowalski  Jan 'Ekspert'\"");
+    EXPECT_EQ(PoleTekst(u"00-950 Warszawa", 6), u"\"00-950\"");
+    EXPECT_EQ(PoleTekst(u"", 20), u"\"\"");
+    EXPECT_EQ(PoleTekst(QString(), 20), u"\"\"");
+    EXPECT_EQ(PoleTekst(u"ab,\"", 3), u"\"ab \"");  // cut before cleaning
+}
+
+TEST(EdiFieldsTest, PoleDataWritesTheDateOnly) {
+    const auto at = [](int y, int m, int d, int h, int min) {
+        return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    };
+    EXPECT_EQ(PoleData(at(2024, 3, 17, 14, 5)), u"20240317000000");
+    EXPECT_EQ(PoleData(at(1899, 12, 30, 0, 0)), u"");
+    EXPECT_EQ(PoleData(at(1899, 12, 30, 12, 0)), u"18991230000000");
+    EXPECT_EQ(PoleData(at(2024, 12, 31, 23, 59)), u"20241231000000");
+}
+
+TEST(EdiFieldsTest, PoleKwotaRoundsHalfToEven) {
+    const struct {
+        const char16_t* amount;
+        const char16_t* field;
+    } cases[] = {
+        {u"1234567.8912", u"1234567.89"},
+        {u"-12.3", u"-12.30"},
+        {u"0", u"0.00"},
+        {u"2.125", u"2.12"},
+        {u"2.135", u"2.14"},
+        {u"-0.004", u"0.00"},
+        {u"-0.025", u"-0.02"},
+        {u"0.005", u"0.00"},
+        {u"0.015", u"0.02"},
+        {u"1234.5", u"1234.50"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PoleKwota(*Money::parse(c.amount)), QStringView(c.field))
+            << QStringView(c.amount).toString().toStdString();
+    }
+}
+
+TEST(EdiFieldsTest, TylkoZnakiKeepsDigitsAndCapitals) {
+    EXPECT_EQ(TylkoZnaki(u"FV/12/03/2024", false), u"12032024");
+    EXPECT_EQ(TylkoZnaki(u"PL 123-456-32-18", true), u"PL1234563218");
+    EXPECT_EQ(TylkoZnaki(u"Łódź 1a", true), u"1");
+    EXPECT_EQ(TylkoZnaki(u"ABC", false), u"");
+}
+
+TEST(EdiFieldsTest, NamedSectionLayout) {
+    EXPECT_EQ(namedSection(u"KONTRAHENCI", {}),
+              u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n\r\n");
+    EXPECT_EQ(namedSection(u"DATYZAKONCZENIA", {u"\"FS\",\"1\""_s, u"\"KFS\",\"2\""_s}),
+              u"[NAGLOWEK]\r\n\"DATYZAKONCZENIA\"\r\n\r\n[ZAWARTOSC]\r\n"
+              u"\"FS\",\"1\"\r\n\"KFS\",\"2\"\r\n\r\n");
+}
+
+TEST(DocumentKindsTest, MapsKindsAndPaymentForms) {
+    const struct {
+        int kind;
+        const char16_t* code;
+    } kinds[] = {{1, u"FS"},   {2, u"RS"},  {3, u"VWZ"},  {4, u"RW"},  {5, u"FZ"},
+                 {6, u"MM"},   {7, u""},    {8, u"KW"},   {9, u"KP"},  {10, u"KFS"},
+                 {11, u"KRS"}, {12, u"PA"}, {17, u"ZW"},  {18, u"RW"}, {19, u"PW"},
+                 {30, u"PW"},  {48, u"FS"}, {49, u"KFS"}, {67, u""},   {0, u""}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(RewizorTypDok(k.kind), QStringView(k.code)) << k.kind;
+    }
+    const struct {
+        int type;
+        const char16_t* word;
+    } forms[] = {{0, u""},      {1, u"gotówka"}, {2, u"przelew"}, {3, u""},
+                 {4, u"karta"}, {8, u"czek"},    {16, u""}};
+    for (const auto& f : forms) {
+        EXPECT_EQ(RewizorFormaPlat(f.type), QStringView(f.word)) << f.type;
+    }
+}
+
+TEST(DocumentKindsTest, VatRateTextAndValue) {
+    EXPECT_EQ(vatRateText(64, 0), u"zw");
+    EXPECT_EQ(PoleKwota(vatRateValue(64, 0)), u"-1.00");
+    EXPECT_EQ(vatRateText(0, 0), u"0");
+    EXPECT_EQ(PoleKwota(vatRateValue(0, 0)), u"0.00");
+    EXPECT_EQ(vatRateText(128, 23), u"23");
+    EXPECT_EQ(PoleKwota(vatRateValue(0, 23)), u"23.00");
+}
+
+TEST(FormatFlagsTest, RevisionsAddFlagsInOrder) {
+    using F = FormatFlags;
+    EXPECT_EQ(F::fromRewizorFormat(0), F{});
+    EXPECT_EQ(F::fromRewizorFormat(1), (F{true, false, false, false, false}));
+    EXPECT_EQ(F::fromRewizorFormat(2), (F{true, true, false, false, false}));
+    EXPECT_EQ(F::fromRewizorFormat(3), (F{true, true, true, false, false}));
+    EXPECT_EQ(F::fromRewizorFormat(4), (F{true, true, true, true, true}));
+    EXPECT_EQ(F::fromRewizorFormat(5), F{});
+    EXPECT_EQ(F::fromRewizorFormat(-1), F{});
+}
+
+}  // namespace
+}  // namespace tallyport

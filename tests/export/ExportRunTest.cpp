@@ -1,0 +1,133 @@
+#include "export/ExportRewizor.h"
+#include "support/Error.h"
+#include "support/Text.h"
+#include "tests/common/TempDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FakeDatabase : public ExportDatabase {
+public:
+    Money schemaVersion() override {
+        if (failing) {
+            throw Error(u"ORA-03113: end-of-file on communication channel"_s);
+        }
+        return Money::fromUnits(17700);
+    }
+    bool failing = false;
+};
+
+DateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0) {
+    return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min, s, ms)));
+}
+
+// The run with the database sections switched off: header block, trailing sections, summary.
+class ExportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"wyjście"_s));
+        output = dir.filePath(u"wyjście"_s);
+        dir.write(u"tallyport.ini"_s,
+                  "[Zadania]\r\nEksportowacDokRozch=0\r\nEksportowacKontrah=0\r\n");
+    }
+
+    void run(const QString& folder) {
+        TdmExportRewizor engine(dir.filePath(u"tallyport.ini"_s), database,
+                                [] { return at(2024, 4, 2, 10, 15); });
+        engine.Directory = folder;
+        engine.NrEmisji = u"1"_s;
+        engine.DataOd = at(2024, 3, 1);
+        engine.DataDo = at(2024, 3, 31, 23, 59, 59, 999);
+        engine.RunExport();
+        exportFilename = engine.ExportFilename;
+    }
+
+    QByteArray fileBytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QStringList outputEntries() const {
+        return QDir(output).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+
+    test::TempDir dir;
+    FakeDatabase database;
+    QString output;
+    QString exportFilename;
+};
+
+TEST_F(ExportRunTest, WritesHeaderBlockAndSummary) {
+    run(output);
+
+    EXPECT_EQ(exportFilename, output + u"/1.epp"_s);
+    EXPECT_EQ(fileBytes(exportFilename),
+              "[INFO]\r\n"
+              "\"1.05\",0,1250,\"WinVantora\",\"ADMIN\",\"Administrator\",\"Administrator\",,,,,"
+              "\"MAG\",,,,1,20240301000000,20240331000000,\"Administrator\",20240402000000,"
+              "\"Polska\",\"PL\",,0\r\n"
+              "\r\n");
+    // The path carries a Polish letter: the summary is Windows-1250 too.
+    EXPECT_EQ(fileBytes(exportFilename + u"_INFO"_s),
+              toWindows1250(exportFilename) +
+                  "\r\n\r\n\r\nFaktury: \r\nSprzedaz brutto: 0.00\r\n"
+                  "Sprzedaz netto : 0.00\r\nVat            : 0.00\r\n");
+    EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
+}
+
+TEST_F(ExportRunTest, ReplacesAnEarlierExportOfTheSameName) {
+    dir.write(u"wyjście/1.epp"_s, "old export");
+    dir.write(u"wyjście/1.epp_INFO"_s, "old summary");
+    run(output + u'/');
+    EXPECT_TRUE(fileBytes(exportFilename).startsWith("[INFO]\r\n"));
+    EXPECT_TRUE(fileBytes(exportFilename + u"_INFO"_s).endsWith("Vat            : 0.00\r\n"));
+    EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
+}
+
+TEST_F(ExportRunTest, StampedNameWithPrefix) {
+    dir.write(u"tallyport.ini"_s,
+              "[Naglowek]\r\nPrefixFileName= EX \r\nWstawDateWnazwiePliku=1\r\n"
+              "[Zadania]\r\nEksportowacDokRozch=0\r\nEksportowacKontrah=0\r\n");
+    run(output);
+    EXPECT_EQ(outputEntries(), (QStringList{u"EX240301-0000_240331-2359_1.epp"_s,
+                                            u"EX240301-0000_240331-2359_1.epp_INFO"_s}));
+}
+
+TEST_F(ExportRunTest, MissingFolderFailsWithoutLeavingAFile) {
+    const QString missing = dir.filePath(u"nie ma/folderu"_s);
+    try {
+        run(missing);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(missing + u"/1.epp"_s)))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(QDir(dir.filePath(u"nie ma"_s)).exists());
+}
+
+TEST_F(ExportRunTest, FailureMidRunKeepsTheEarlierExport) {
+    dir.write(u"wyjście/1.epp"_s, "good export");
+    dir.write(u"wyjście/1.epp_INFO"_s, "good summary");
+
+    database.failing = true;
+    EXPECT_THROW(run(output), Error);
+    database.failing = false;
+    // The configuration file refuses the header keys: a folder stands where it should be.
+    QFile::remove(dir.filePath(u"tallyport.ini"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"tallyport.ini"_s));
+    EXPECT_THROW(run(output), IniFileError);
+
+    EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
+    EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s), "good summary");
+    EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
+}
+
+}  // namespace
+}  // namespace tallyport
