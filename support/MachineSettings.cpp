@@ -230,15 +230,15 @@ bool MachineSettings::writeString(QStringView key, QStringView name, QStringView
         return false;
     }
     const SectionSpan span = ensureSection(*lines, key);
-    const QString line = name.toString() + u'=' + value.toString();
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
         const auto entry = entryLine((*lines)[i]);
         if (entry && sameName(entry->name, name)) {
-            (*lines)[i] = line;
+            // Like the registry, a value keeps the spelling of its name when it is overwritten.
+            (*lines)[i] = entry->name.toString() + u'=' + value.toString();
             return saveLines(m_filePath, *lines);
         }
     }
-    lines->insert(span.end, line);
+    lines->insert(span.end, name.toString() + u'=' + value.toString());
     return saveLines(m_filePath, *lines);
 }
 
