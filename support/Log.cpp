@@ -17,6 +17,7 @@ QString withLogExtension(const QString& filePath) {
     return hasExtension ? filePath : filePath + u".log"_s;
 }
 
+// The machine's own short date format, as the family's other programs stamp their logs.
 QString plainTimeStamp(const QDateTime& now) {
     return QLocale::system().toString(now.date(), QLocale::ShortFormat) + u',' +
            now.time().toString(u"HH:mm:ss:zzz");

@@ -36,6 +36,7 @@ public:
     // Appends an exception, or none, to the day's stack-trace file, whatever the switch says.
     void logException(QStringView caller, const std::exception* error, QStringView info) noexcept;
 
+    // The directory and switch in effect, read from the machine settings on the first call.
     LogSettings settings() noexcept;
 
 private:
