@@ -1,6 +1,7 @@
 #include "export/ExportRewizor.h"
 
 #include "config/SettingsKeys.h"
+#include "export/ContractorSection.h"
 #include "export/EdiFields.h"
 #include "export/ExportFile.h"
 #include "export/ExportFileName.h"
@@ -37,11 +38,8 @@ void TdmExportRewizor::ZapiszInfo(const QString& info) {
 }
 
 void TdmExportRewizor::resetRun() {
-    DataZakList.clear();
-    MPPList.clear();
-    JPKList.clear();
-    KsefAllDocList.clear();
-    VATFV = SprzNettoFV = SprzBruttoFV = Money();
+    Lists = {};
+    Totals = {};
     InfoFile.clear();
 }
 
@@ -50,6 +48,10 @@ void TdmExportRewizor::RunExport() {
     ExportFilename = exportFileName(Directory, InIGlob.readString(kNaglowek, kPrefixFileName, {}),
                                     InIGlob.readBool(kNaglowek, kWstawDateWnazwiePliku, false),
                                     DataOd, DataDo, NrEmisji);
+    const std::unique_ptr<ExportSource> dmExport = m_database.openSource();
+    dmExport->setDataOd(DataOd);
+    dmExport->setDataDo(DataDo);
+
     ZapiszInfo(ExportFilename);
     ZapiszInfo(QString());
     ZapiszInfo(QString());
@@ -62,10 +64,11 @@ void TdmExportRewizor::RunExport() {
 
     file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
     if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
-        throw Error(u"Eksport dokumentów sprzedaży nie jest jeszcze dostępny"_s);
+        const DocumentOptions options{Flags, ExportNIPjakoKodKontrah, NrMag};
+        file.append(EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists));
     }
     if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
-        throw Error(u"Eksport kontrahentów nie jest jeszcze dostępny"_s);
+        file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));
     }
     file.append(trailingSections());
     file.commit();
@@ -80,12 +83,12 @@ QString TdmExportRewizor::trailingSections() const {
             sections += namedSection(name, entries);
         }
     };
-    add(u"DATYZAKONCZENIA", DataZakList);
+    add(u"DATYZAKONCZENIA", Lists.DataZakList);
     if (Flags.RewizorWersjaJPK) {
-        add(u"WYMAGALNOSCMPP", MPPList);
-        add(u"DOKUMENTYZNACZNIKIJPKVAT", JPKList);
+        add(u"WYMAGALNOSCMPP", Lists.MPPList);
+        add(u"DOKUMENTYZNACZNIKIJPKVAT", Lists.JPKList);
     }
-    add(u"DOKUMENTYKSEF", KsefAllDocList);
+    add(u"DOKUMENTYKSEF", Lists.KsefAllDocList);
     return sections;
 }
 
@@ -93,9 +96,9 @@ QString TdmExportRewizor::trailingSections() const {
 // that would describe another run is removed.
 void TdmExportRewizor::saveSummary() const {
     QStringList lines = InfoFile;
-    lines << u"Faktury: "_s << u"Sprzedaz brutto: "_s + SprzBruttoFV.toFixed2()
-          << u"Sprzedaz netto : "_s + SprzNettoFV.toFixed2()
-          << u"Vat            : "_s + VATFV.toFixed2();
+    lines << u"Faktury: "_s << u"Sprzedaz brutto: "_s + Totals.SprzBruttoFV.toFixed2()
+          << u"Sprzedaz netto : "_s + Totals.SprzNettoFV.toFixed2()
+          << u"Vat            : "_s + Totals.VATFV.toFixed2();
     const QString path = ExportFilename + u"_INFO"_s;
     try {
         ExportFile summary(path);

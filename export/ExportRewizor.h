@@ -1,8 +1,10 @@
 #pragma once
 
 #include "config/IniFile.h"
+#include "export/DocumentSection.h"
 #include "export/ExportDatabase.h"
 #include "export/FormatFlags.h"
+#include "export/TrailingLists.h"
 #include "support/DateTime.h"
 #include "support/Money.h"
 
@@ -46,16 +48,11 @@ private:
 
     QString NrMag;
     QStringList InfoFile;
-    Money VATFV;
-    Money SprzNettoFV;
-    Money SprzBruttoFV;
+    SalesTotals Totals;
     bool ExportNIPjakoKodKontrah = false;
     bool ExportKodKontrahISO = false;
     FormatFlags Flags;
-    QStringList DataZakList;
-    QStringList KsefAllDocList;
-    QStringList MPPList;
-    QStringList JPKList;
+    TrailingLists Lists;
 };
 
 }  // namespace tallyport

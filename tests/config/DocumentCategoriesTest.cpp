@@ -1,6 +1,8 @@
 #include "config/DocumentCategories.h"
 #include "tests/common/TempDir.h"
 
+#include "tests/common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace tallyport {

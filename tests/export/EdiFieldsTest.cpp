@@ -2,6 +2,8 @@
 #include "export/EdiFields.h"
 #include "export/FormatFlags.h"
 
+#include "tests/common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace tallyport {

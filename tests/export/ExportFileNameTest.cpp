@@ -1,5 +1,7 @@
 #include "export/ExportFileName.h"
 
+#include "tests/common/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace tallyport {

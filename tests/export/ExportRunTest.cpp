@@ -2,8 +2,11 @@
 #include "support/Error.h"
 #include "support/Text.h"
 #include "tests/common/TempDir.h"
+#include "tests/export/MemorySource.h"
 
 #include <QDir>
+
+#include "tests/common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,11 @@ public:
         }
         return Money::fromUnits(17700);
     }
+    std::unique_ptr<ExportSource> openSource() override {
+        return std::make_unique<test::MemorySource>(source);
+    }
     bool failing = false;
+    test::MemorySource source;
 };
 
 DateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0) {
