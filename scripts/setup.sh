@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
     libgtest-dev libgmock-dev
     postgresql
-    sqlite3
+    sqlite3 libsqlite3-dev
 )
 
 missing=()

@@ -1,0 +1,15 @@
+-- PostgreSQL only: REJESTR ids come from a sequence when the insert passes NULL or 0.
+
+CREATE SEQUENCE REJESTR_SEQ;
+
+CREATE FUNCTION REJESTR_ASSIGN_ID() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.ID IS NULL OR NEW.ID = 0 THEN
+        NEW.ID := nextval('rejestr_seq');
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+CREATE TRIGGER REJESTR_ID BEFORE INSERT ON REJESTR
+    FOR EACH ROW EXECUTE FUNCTION REJESTR_ASSIGN_ID();
