@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QStringView>
+
+// The statements the export reads the central database with. Each is written once and runs
+// unchanged on SQLite, PostgreSQL and Oracle: CASE and COALESCE for decode and nvl, ANSI joins
+// for (+), LIMIT for ROWNUM. Amounts keep the engine's exact type (numeric on PostgreSQL), so
+// every constant that divides them is written as a decimal. Where the order of rows matters,
+// NULLS LAST gives every engine Oracle's order. Comments inside the texts carry no colons, as
+// Qt's PostgreSQL driver would take ":word" there for a parameter.
+namespace tallyport::exportsql {
+
+// The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
+// The contractor columns are the payer's when there is one, else the buyer's.
+inline constexpr QStringView squRozch =
+    uR"(
+SELECT NDR.NAGLDOKROZCHID AS ID,
+       NDR.NrDok,
+       NDR.TypDok,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Logo ELSE P.Logo END AS KontrahLogo,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN NDR.KONTRAHENTID ELSE NDR.PlatnikID END AS KontrahID,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Nazwa ELSE P.Nazwa END AS KontrahNazwa,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.NazwaSkr ELSE P.NazwaSkr END AS KontrahNazwaSkr,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Miejscowosc ELSE P.Miejscowosc END AS KontrahMiejscowosc,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.KodPoczt ELSE P.KodPoczt END AS KontrahKodPoczt,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.UlicaNumer ELSE P.UlicaNumer END AS KontrahUlicaNumer,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.NIP ELSE P.NIP END AS KontrahNIP,
+       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0
+            THEN CASE WHEN mod(COALESCE(K.Opcje, 0), 2048 * 2) < 2048 THEN 0 ELSE 1 END
+            ELSE CASE WHEN mod(COALESCE(P.Opcje, 0), 2048 * 2) < 2048 THEN 0 ELSE 1 END
+       END AS Powiazana,
+       NDR.DataWystawienia AS DataWyst,
+       NDR.DataSprzedazyDo AS DataSprz,
+       NDR.Stan,
+       NDR.Odbiorca,
+       NDR.NrKartaKierowca,
+       NDR.NrKartaAuto,
+       NDR.LicznikKM,
+       COALESCE(VDRS.BRUTTO, 0) AS RazemWartoscBrutto,
+       COALESCE(VDRS.NETTO, 0) AS RazemWartoscNetto,
+       (COALESCE(VDRS.BRUTTO, 0) - COALESCE(VDRS.NETTO, 0)) AS RazemVAT,
+       COALESCE(VDRK.BRUTTO, 0) AS KaucjaBrutto,
+       (COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRK.BRUTTO, 0)) AS RazemWartoscPelna,
+       ((COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRK.BRUTTO, 0)) - COALESCE(PLAT.WARTOSC, 0)) AS RazemDoZaplaty,
+       concat(concat(KI.NAZWISKO, ' '), KI.IMIE) AS KierNazwImie,
+       KI.NrEwid,
+       NDR.KIEROWCAID,
+       A.NrRej,
+       A.NrInw,
+       NDR.AUTOID,
+       NDR.PrevID,
+       NDR.DotyczyID,
+       COALESCE(NDR.SplitPayment, 0) AS SplitPayment,
+       KSEF.NRKSEF,
+       KSEF.DATANADANIAKSEF,
+       NDR.KSEF,
+       NDR.DATAWYSTAWIENIA
+  FROM NaglDokRozch NDR
+  LEFT JOIN KONTRAHENTAKT K ON NDR.KontrahentID = K.KONTRAHENTID
+  LEFT JOIN KONTRAHENTAKT P ON NDR.PlatnikID = P.KONTRAHENTID
+  LEFT JOIN (SELECT VDR.NAGLDOKROZCHID,
+                    ROUND(SUM(VDR.BRUTTO), 2) AS BRUTTO,
+                    ROUND(SUM(VDR.NETTO), 2) AS NETTO
+               FROM VATDOKROZCH VDR
+               JOIN VAT V ON VDR.VATID = V.VATID
+              WHERE COALESCE(V.SYMBOL, 0) <> 128
+              GROUP BY VDR.NAGLDOKROZCHID) VDRS ON NDR.NAGLDOKROZCHID = VDRS.NAGLDOKROZCHID
+  LEFT JOIN (SELECT VDR.NAGLDOKROZCHID,
+                    ROUND(SUM(VDR.BRUTTO), 2) AS BRUTTO
+               FROM VATDOKROZCH VDR
+               JOIN VAT V ON VDR.VATID = V.VATID
+              WHERE COALESCE(V.SYMBOL, 0) = 128
+              GROUP BY VDR.NAGLDOKROZCHID) VDRK ON NDR.NAGLDOKROZCHID = VDRK.NAGLDOKROZCHID
+  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(WARTOSC) AS WARTOSC
+               FROM PLATNOSCI
+              GROUP BY NAGLDOKROZCHID) PLAT ON NDR.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
+  LEFT JOIN AUTOAKT A ON NDR.AUTOID = A.AUTOID
+  LEFT JOIN KIEROWCAAKT KI ON NDR.KIEROWCAID = KI.KierowcaID
+  LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
+ WHERE NDR.DATAWYSTAWIENIA BETWEEN :pDataOd AND :pDataDo
+   AND Length(NDR.NrDok) > 0
+   AND NDR.StacjaID = 0
+   AND NDR.TypDok IN (1, 10, 48, 49, 67)
+ ORDER BY NDR.DataWystawienia, NDR.NAGLDOKROZCHID
+)";
+
+// The first payment form of document :NaglDokID. Of several forms the one recorded first (the
+// lowest key of the document's form rows) is taken, so that every engine gives the same.
+inline constexpr QStringView sqGetFPLDok =
+    uR"(
+SELECT FPA.NAZWA AS Nazwa,
+       FPD.TerminPL AS TerminPL,
+       FPA.Typ AS Typ
+  FROM FORMAPLDOK FPD
+  JOIN FORMAPLAKT FPA ON FPD.FORMAPLID = FPA.FORMAPLID
+ WHERE FPD.NAGLDOKROZCHID = :NaglDokID
+ ORDER BY FPD.FORMAPLDOKID
+ LIMIT 1
+)";
+
+// The head-office document :pID that holds the state before a correction, with the unrounded
+// sums of all its VAT rows. The key also filters the aggregates: without it SQLite would sum
+// the whole VAT and payment tables for every correction.
+inline constexpr QStringView squNaglKorRozch =
+    uR"(
+SELECT NDK.NAGLDOKROZCHID AS DoID,
+       NDK.DataWystawienia AS DoDataWyst,
+       NDK.NrDok AS DoNrDok,
+       NDK.TypDok AS DoTypDok,
+       VDR.BRUTTO AS DoRazemWartoscBrutto,
+       VDR.NETTO AS DoRazemWartoscNetto,
+       (VDR.BRUTTO - VDR.NETTO) AS DoRazemVAT,
+       (VDR.BRUTTO - COALESCE(PLAT.WARTOSC, 0)) AS DoRazemDoZaplaty
+  FROM NaglDokRozch NDK
+  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(BRUTTO) AS BRUTTO, SUM(NETTO) AS NETTO
+               FROM VATDOKROZCH
+              WHERE NAGLDOKROZCHID = :pID
+              GROUP BY NAGLDOKROZCHID) VDR ON NDK.NAGLDOKROZCHID = VDR.NAGLDOKROZCHID
+  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(WARTOSC) AS WARTOSC
+               FROM PLATNOSCI
+              WHERE NAGLDOKROZCHID = :pID
+              GROUP BY NAGLDOKROZCHID) PLAT ON NDK.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
+ WHERE NDK.NAGLDOKROZCHID = :pID
+   AND NDK.StacjaID = 0
+)";
+
+inline constexpr QStringView squDokRozchCount =
+    uR"(
+SELECT COUNT(1) AS Ile
+  FROM PozDokRozch
+ WHERE NaglDokRozchID = :ID
+)";
+
+// The VAT table of document :ID with the prepayments it settles, less the same of the state
+// before it when it is a correction. Only prepayments issued strictly before the document
+// count. The rate is an integer column: 100.0 keeps the division decimal.
+inline constexpr QStringView oqVAT =
+    uR"(
+SELECT COALESCE(Po.VATSymbol, Przed.VATSymbol) AS VATSymbol,
+       COALESCE(Po.VATProcent, Przed.VATProcent) AS VATProcent,
+       COALESCE(Po.Brutto, 0) - COALESCE(Przed.Brutto, 0) AS Brutto,
+       COALESCE(Po.Netto, 0) - COALESCE(Przed.Netto, 0) AS Netto,
+       COALESCE(Po.BruttoPrzedplaty, 0) - COALESCE(Przed.BruttoPrzedplaty, 0) AS BruttoPrzedplaty,
+       COALESCE(Po.NettoPrzedplaty, 0) - COALESCE(Przed.NettoPrzedplaty, 0) AS NettoPrzedplaty
+  FROM (SELECT COALESCE(V.VATSymbol, P.VATSymbol) AS VATSymbol,
+               COALESCE(V.VATProcent, P.VATProcent) AS VATProcent,
+               COALESCE(V.Brutto, 0) AS Brutto,
+               COALESCE(V.Netto, 0) AS Netto,
+               COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty,
+               COALESCE(P.NettoP, 0) AS NettoPrzedplaty
+          FROM (SELECT VATSymbol, VATProcent, Brutto, Netto
+                  FROM VATDokRozch
+                 WHERE NaglDokRozchID = :ID) V
+          FULL OUTER JOIN
+               (SELECT VATSymbol, VATProcent, BruttoP,
+                       BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
+                  FROM (SELECT PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
+                          FROM NaglDokRozch NDR
+                          JOIN RefPrzedplataRozch R ON NDR.NaglDokRozchID = R.NaglDokRozchID
+                          JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
+                          JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
+                         WHERE NDR.NaglDokRozchID = :ID
+                           AND NDR.DataWystawienia > NP.DataWystawienia
+                         GROUP BY PP.VATSymbol, PP.VATProcent) Settled) P
+            ON V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent) Po
+  FULL OUTER JOIN
+       (SELECT COALESCE(V.VATSymbol, P.VATSymbol) AS VATSymbol,
+               COALESCE(V.VATProcent, P.VATProcent) AS VATProcent,
+               COALESCE(V.Brutto, 0) AS Brutto,
+               COALESCE(V.Netto, 0) AS Netto,
+               COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty,
+               COALESCE(P.NettoP, 0) AS NettoPrzedplaty
+          FROM (SELECT V.VATSymbol, V.VATProcent, V.Brutto, V.Netto
+                  FROM NaglDokRozch NDR
+                  JOIN VATDokRozch V ON NDR.PrevID = V.NaglDokRozchID
+                 WHERE NDR.NaglDokRozchID = :ID) V
+          FULL OUTER JOIN
+               (SELECT VATSymbol, VATProcent, BruttoP,
+                       BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
+                  FROM (SELECT PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
+                          FROM NaglDokRozch NDR
+                          JOIN RefPrzedplataRozch R ON NDR.PrevID = R.NaglDokRozchID
+                          JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
+                          JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
+                         WHERE NDR.NaglDokRozchID = :ID
+                           AND NDR.DataWystawienia > NP.DataWystawienia
+                         GROUP BY PP.VATSymbol, PP.VATProcent) Settled) P
+            ON V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent) Przed
+    ON Po.VATSymbol = Przed.VATSymbol AND Po.VATProcent = Przed.VATProcent
+ ORDER BY COALESCE(Po.VATSymbol, Przed.VATSymbol) NULLS LAST,
+          COALESCE(Po.VATProcent, Przed.VATProcent) NULLS LAST
+)";
+
+// GTU1 to GTU13 of document :ID: 1 when any of its lines is a product with the marker set.
+// No row for a document without lines.
+inline constexpr QStringView oqGTU =
+    uR"(
+SELECT CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU4, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU4,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU5, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU5,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU6, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU6,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU7, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU7,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU8, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU8,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU9, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU9,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU10, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU10,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU11, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU11,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU12, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU12,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU13, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU13
+  FROM PozDokRozch PDR
+  LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
+ WHERE PDR.NaglDokRozchID = :ID
+ GROUP BY PDR.NaglDokRozchID
+)";
+
+// Every contractor that is the buyer or the payer of a head-office document, by name. The
+// macro DataDokumentow limits the documents to the period.
+inline constexpr QStringView squKontr =
+    uR"(
+SELECT K.*
+  FROM KONTRAHENTAKT K
+ WHERE K.KONTRAHENTID IN
+       (SELECT DISTINCT * FROM (
+            SELECT KONTRAHENTID AS KONTRAHENTID FROM NAGLDOKROZCH WHERE StacjaID = 0 AND KONTRAHENTID > 0
+                   &DataDokumentow
+            UNION ALL
+            SELECT PLATNIKID AS KONTRAHENTID FROM NAGLDOKROZCH WHERE StacjaID = 0 AND PLATNIKID > 0
+                   &DataDokumentow
+        ) Ids)
+ ORDER BY K.NAZWA ASC NULLS LAST, K.KONTRAHENTID
+)";
+
+inline constexpr QStringView DataDokumentow =
+    uR"(AND DATAWYSTAWIENIA >= :DataOd
+AND DATAWYSTAWIENIA <= :DataDo)";
+
+}  // namespace tallyport::exportsql

@@ -1,0 +1,331 @@
+#include "source/TdmExport.h"
+
+#include "db/OraSession.h"
+#include "source/ColumnQuery.h"
+#include "source/ExportStatements.h"
+
+namespace tallyport {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The columns each statement is read by, in the order of the name lists below them.
+
+enum class DocumentColumn {
+    ID,
+    NrDok,
+    TypDok,
+    KontrahLogo,
+    KontrahNazwa,
+    KontrahNazwaSkr,
+    KontrahMiejscowosc,
+    KontrahKodPoczt,
+    KontrahUlicaNumer,
+    KontrahNIP,
+    Powiazana,
+    DataWyst,
+    DataSprz,
+    Odbiorca,
+    RazemWartoscBrutto,
+    RazemWartoscNetto,
+    RazemVAT,
+    RazemDoZaplaty,
+    PrevID,
+    SplitPayment,
+    NRKSEF,
+    DATANADANIAKSEF,
+    KSEF,
+    DATAWYSTAWIENIA
+};
+constexpr std::array<QStringView, 24> kDocumentColumns{u"ID",
+                                                       u"NrDok",
+                                                       u"TypDok",
+                                                       u"KontrahLogo",
+                                                       u"KontrahNazwa",
+                                                       u"KontrahNazwaSkr",
+                                                       u"KontrahMiejscowosc",
+                                                       u"KontrahKodPoczt",
+                                                       u"KontrahUlicaNumer",
+                                                       u"KontrahNIP",
+                                                       u"Powiazana",
+                                                       u"DataWyst",
+                                                       u"DataSprz",
+                                                       u"Odbiorca",
+                                                       u"RazemWartoscBrutto",
+                                                       u"RazemWartoscNetto",
+                                                       u"RazemVAT",
+                                                       u"RazemDoZaplaty",
+                                                       u"PrevID",
+                                                       u"SplitPayment",
+                                                       u"NRKSEF",
+                                                       u"DATANADANIAKSEF",
+                                                       u"KSEF",
+                                                       u"DATAWYSTAWIENIA"};
+
+enum class PaymentFormColumn { Nazwa, TerminPL, Typ };
+constexpr std::array<QStringView, 3> kPaymentFormColumns{u"Nazwa", u"TerminPL", u"Typ"};
+
+enum class CorrectedColumn {
+    DoDataWyst,
+    DoNrDok,
+    DoRazemWartoscBrutto,
+    DoRazemWartoscNetto,
+    DoRazemVAT,
+    DoRazemDoZaplaty
+};
+constexpr std::array<QStringView, 6> kCorrectedColumns{
+    u"DoDataWyst",          u"DoNrDok",    u"DoRazemWartoscBrutto",
+    u"DoRazemWartoscNetto", u"DoRazemVAT", u"DoRazemDoZaplaty"};
+
+enum class CountColumn { Ile };
+constexpr std::array<QStringView, 1> kCountColumns{u"Ile"};
+
+enum class VatColumn { VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty };
+constexpr std::array<QStringView, 6> kVatColumns{
+    u"VATSymbol", u"VATProcent", u"Brutto", u"Netto", u"BruttoPrzedplaty", u"NettoPrzedplaty"};
+
+// GTU1 to GTU13, read by their number less one.
+constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColumns{
+    u"GTU1", u"GTU2", u"GTU3",  u"GTU4",  u"GTU5",  u"GTU6", u"GTU7",
+    u"GTU8", u"GTU9", u"GTU10", u"GTU11", u"GTU12", u"GTU13"};
+
+enum class ContractorColumn {
+    Nazwa,
+    NazwaSkr,
+    Miejscowosc,
+    KodPoczt,
+    UlicaNumer,
+    NIP,
+    Regon,
+    Logo,
+    Rodzaj,
+    Telefon,
+    Email,
+    Konto,
+    KodKraju
+};
+constexpr std::array<QStringView, 13> kContractorColumns{
+    u"Nazwa", u"NazwaSkr", u"Miejscowosc", u"KodPoczt", u"UlicaNumer", u"NIP",     u"Regon",
+    u"Logo",  u"Rodzaj",   u"Telefon",     u"Email",    u"Konto",      u"KodKraju"};
+
+using DocumentQuery = ColumnQuery<DocumentColumn, kDocumentColumns.size()>;
+using PaymentFormQuery = ColumnQuery<PaymentFormColumn, kPaymentFormColumns.size()>;
+using CorrectedQuery = ColumnQuery<CorrectedColumn, kCorrectedColumns.size()>;
+using CountQuery = ColumnQuery<CountColumn, kCountColumns.size()>;
+using VatQuery = ColumnQuery<VatColumn, kVatColumns.size()>;
+using GtuQuery = ColumnQuery<std::size_t, kGtuColumns.size()>;
+using ContractorQuery = ColumnQuery<ContractorColumn, kContractorColumns.size()>;
+
+int asInt(const TOraField& field) {
+    return static_cast<int>(field.AsInteger());
+}
+
+void readDocument(DocumentQuery& row, SalesDocument& document) {
+    using C = DocumentColumn;
+    document.ID = row[C::ID].AsInteger();
+    document.NrDok = row[C::NrDok].AsString();
+    document.TypDok = asInt(row[C::TypDok]);
+    document.KontrahLogo = row[C::KontrahLogo].AsString();
+    document.KontrahNazwa = row[C::KontrahNazwa].AsString();
+    document.KontrahNazwaSkr = row[C::KontrahNazwaSkr].AsString();
+    document.KontrahMiejscowosc = row[C::KontrahMiejscowosc].AsString();
+    document.KontrahKodPoczt = row[C::KontrahKodPoczt].AsString();
+    document.KontrahUlicaNumer = row[C::KontrahUlicaNumer].AsString();
+    document.KontrahNIP = row[C::KontrahNIP].AsString();
+    document.Powiazana = asInt(row[C::Powiazana]);
+    document.DataWyst = row[C::DataWyst].AsDateTime();
+    document.DataSprz = row[C::DataSprz].AsDateTime();
+    document.Odbiorca = row[C::Odbiorca].AsString();
+    document.RazemWartoscBrutto = row[C::RazemWartoscBrutto].AsMoney();
+    document.RazemWartoscNetto = row[C::RazemWartoscNetto].AsMoney();
+    document.RazemVAT = row[C::RazemVAT].AsMoney();
+    document.RazemDoZaplaty = row[C::RazemDoZaplaty].AsMoney();
+    document.PrevID = row[C::PrevID].AsInteger();
+    document.SplitPayment = asInt(row[C::SplitPayment]);
+    document.NRKSEF = row[C::NRKSEF].AsString();
+    document.DATANADANIAKSEF = row[C::DATANADANIAKSEF].AsDateTime();
+    document.KSEF = asInt(row[C::KSEF]);
+    document.DATAWYSTAWIENIA = row[C::DATAWYSTAWIENIA].AsDateTime();
+}
+
+void readContractor(ContractorQuery& row, Contractor& contractor) {
+    using C = ContractorColumn;
+    contractor.Nazwa = row[C::Nazwa].AsString();
+    contractor.NazwaSkr = row[C::NazwaSkr].AsString();
+    contractor.Miejscowosc = row[C::Miejscowosc].AsString();
+    contractor.KodPoczt = row[C::KodPoczt].AsString();
+    contractor.UlicaNumer = row[C::UlicaNumer].AsString();
+    contractor.NIP = row[C::NIP].AsString();
+    contractor.Regon = row[C::Regon].AsString();
+    contractor.Logo = row[C::Logo].AsString();
+    contractor.Rodzaj = asInt(row[C::Rodzaj]);
+    contractor.Telefon = row[C::Telefon].AsString();
+    contractor.Email = row[C::Email].AsString();
+    contractor.Konto = row[C::Konto].AsString();
+    contractor.KodKraju = row[C::KodKraju].AsString();
+}
+
+// Runs `cleanUp` when the scope ends, by return or by exception.
+template <typename CleanUp>
+class ScopeExit {
+public:
+    explicit ScopeExit(CleanUp cleanUp) : m_cleanUp(std::move(cleanUp)) {}
+    ~ScopeExit() { m_cleanUp(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    CleanUp m_cleanUp;
+};
+
+const QString kDataDokumentow = u"DataDokumentow"_s;
+
+}  // namespace
+
+struct TdmExport::Queries {
+    explicit Queries(TOraSession& session)
+        : squRozch(session, exportsql::squRozch, kDocumentColumns),
+          sqGetFPLDok(session, exportsql::sqGetFPLDok, kPaymentFormColumns),
+          squNaglKorRozch(session, exportsql::squNaglKorRozch, kCorrectedColumns),
+          squDokRozchCount(session, exportsql::squDokRozchCount, kCountColumns),
+          oqVAT(session, exportsql::oqVAT, kVatColumns),
+          oqGTU(session, exportsql::oqGTU, kGtuColumns),
+          squKontr(session, exportsql::squKontr, kContractorColumns) {}
+
+    DocumentQuery squRozch;
+    PaymentFormQuery sqGetFPLDok;
+    CorrectedQuery squNaglKorRozch;
+    CountQuery squDokRozchCount;
+    VatQuery oqVAT;
+    GtuQuery oqGTU;
+    ContractorQuery squKontr;
+};
+
+TdmExport::TdmExport(TOraSession& session) : m_queries(std::make_unique<Queries>(session)) {
+    TOraMacro& macro = m_queries->squKontr.query().MacroByName(kDataDokumentow);
+    macro.SetValue(exportsql::DataDokumentow.toString());
+    macro.SetActive(false);
+}
+
+TdmExport::~TdmExport() = default;
+
+void TdmExport::setDataOd(DateTime value) {
+    m_dataOd = value;
+    m_queries->squRozch.query().ParamByName(u"pDataOd"_s).SetAsDateTime(value);
+    setContractorPeriodBound(u"DataOd"_s, value);
+}
+
+void TdmExport::setDataDo(DateTime value) {
+    m_dataDo = value;
+    m_queries->squRozch.query().ParamByName(u"pDataDo"_s).SetAsDateTime(value);
+    setContractorPeriodBound(u"DataDo"_s, value);
+}
+
+// Both bounds are always bound, so that a period starting before 2000 but ending after it
+// limits the register to the whole period rather than failing on an unbound start.
+void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime value) {
+    static const DateTime kLimitFrom = DateTime::fromDate(QDate(2000, 1, 1));
+    TOraQuery& query = m_queries->squKontr.query();
+    query.MacroByName(kDataDokumentow).SetActive(value > kLimitFrom);
+    query.ParamByName(parameter).SetAsDateTime(value);
+}
+
+void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>& visit) {
+    Queries& q = *m_queries;
+    const ScopeExit release([&q] {
+        q.squRozch.close();
+        q.oqVAT.query().UnPrepare();
+        q.oqGTU.query().UnPrepare();
+    });
+    q.squRozch.open();
+    q.oqVAT.query().Prepare();
+    q.oqGTU.query().Prepare();
+    SalesDocument document;
+    for (; !q.squRozch.eof(); q.squRozch.next()) {
+        readDocument(q.squRozch, document);
+        visit(document);
+    }
+}
+
+PaymentForm TdmExport::paymentForm(qint64 documentId) {
+    PaymentFormQuery& row = m_queries->sqGetFPLDok;
+    row.query().ParamByName(u"NaglDokID"_s).SetAsInteger(documentId);
+    row.open();
+    PaymentForm form;
+    if (!row.empty()) {
+        form.Nazwa = row[PaymentFormColumn::Nazwa].AsString();
+        form.TerminPL = asInt(row[PaymentFormColumn::TerminPL]);
+        form.Typ = asInt(row[PaymentFormColumn::Typ]);
+    }
+    row.close();
+    return form;
+}
+
+std::optional<CorrectedDocument> TdmExport::correctedDocument(qint64 prevId) {
+    CorrectedQuery& row = m_queries->squNaglKorRozch;
+    row.query().ParamByName(u"pID"_s).SetAsInteger(prevId);
+    row.open();
+    std::optional<CorrectedDocument> corrected;
+    if (!row.empty()) {
+        using C = CorrectedColumn;
+        corrected = CorrectedDocument{
+            row[C::DoDataWyst].AsDateTime(),        row[C::DoNrDok].AsString(),
+            row[C::DoRazemWartoscBrutto].AsMoney(), row[C::DoRazemWartoscNetto].AsMoney(),
+            row[C::DoRazemVAT].AsMoney(),           row[C::DoRazemDoZaplaty].AsMoney()};
+    }
+    row.close();
+    return corrected;
+}
+
+int TdmExport::positionCount(qint64 documentId) {
+    CountQuery& row = m_queries->squDokRozchCount;
+    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
+    row.open();
+    const int count = asInt(row[CountColumn::Ile]);
+    row.close();
+    return count;
+}
+
+QList<VatRow> TdmExport::vatRows(qint64 documentId) {
+    VatQuery& row = m_queries->oqVAT;
+    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
+    row.open();
+    QList<VatRow> rows;
+    rows.reserve(row.query().RecordCount());
+    for (; !row.eof(); row.next()) {
+        using C = VatColumn;
+        rows.append(VatRow{asInt(row[C::VATSymbol]), asInt(row[C::VATProcent]),
+                           row[C::Brutto].AsMoney(), row[C::Netto].AsMoney(),
+                           row[C::BruttoPrzedplaty].AsMoney(), row[C::NettoPrzedplaty].AsMoney()});
+    }
+    row.close();
+    return rows;
+}
+
+GtuMarkers TdmExport::gtuMarkers(qint64 documentId) {
+    GtuQuery& row = m_queries->oqGTU;
+    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
+    row.open();
+    GtuMarkers markers{};
+    if (!row.empty()) {
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            markers[i] = asInt(row[i]);
+        }
+    }
+    row.close();
+    return markers;
+}
+
+void TdmExport::forEachContractor(const std::function<void(const Contractor&)>& visit) {
+    ContractorQuery& row = m_queries->squKontr;
+    const ScopeExit release([&row] { row.close(); });
+    row.open();
+    Contractor contractor;
+    for (; !row.eof(); row.next()) {
+        readContractor(row, contractor);
+        visit(contractor);
+    }
+}
+
+}  // namespace tallyport

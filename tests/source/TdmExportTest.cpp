@@ -1,0 +1,401 @@
+#include "source/TdmExport.h"
+
+#include "db/OraSession.h"
+#include "tests/source/TestDatabase.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace tallyport {
+
+// Readable failure messages for the value types.
+void PrintTo(Money value, std::ostream* out) {
+    *out << value.units() << "/10000";
+}
+void PrintTo(DateTime value, std::ostream* out) {
+    *out << value.toQDateTime().toString(Qt::ISODateWithMs).toStdString();
+}
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::TestDatabase;
+
+DateTime at(const char* text) {
+    return DateTime::fromQDateTime(
+        QDateTime::fromString(QString::fromUtf8(text), u"yyyy-MM-dd HH:mm:ss.zzz"_s));
+}
+
+Money money(const char* text) {
+    return Money::parse(QString::fromUtf8(text)).value();
+}
+
+constexpr const char* kMarchFrom = "2024-03-01 00:00:00.000";
+constexpr const char* kMarchTo = "2024-03-31 23:59:59.999";
+
+std::string engineName(const ::testing::TestParamInfo<OraEngine>& info) {
+    return info.param == OraEngine::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// Every value the module gives for a period, with the per-document reads made while the
+// document list is open, as the export makes them.
+QString describeExport(TdmExport& source, DateTime from, DateTime to) {
+    QString text;
+    QTextStream out(&text);
+    const auto when = [](DateTime value) {
+        return value.isZero() ? u"-"_s : value.toQDateTime().toString(Qt::ISODateWithMs);
+    };
+    source.setDataOd(from);
+    source.setDataDo(to);
+    source.forEachDocument([&](const SalesDocument& d) {
+        out << d.ID << '|' << d.NrDok << '|' << d.TypDok << '|' << d.KontrahLogo << '|'
+            << d.KontrahNazwa << '|' << d.KontrahNazwaSkr << '|' << d.KontrahMiejscowosc << '|'
+            << d.KontrahKodPoczt << '|' << d.KontrahUlicaNumer << '|' << d.KontrahNIP << '|'
+            << d.Powiazana << '|' << when(d.DataWyst) << '|' << when(d.DataSprz) << '|'
+            << d.Odbiorca << '|' << d.RazemWartoscBrutto.units() << '|'
+            << d.RazemWartoscNetto.units() << '|' << d.RazemVAT.units() << '|'
+            << d.RazemDoZaplaty.units() << '|' << d.PrevID << '|' << d.SplitPayment << '|'
+            << d.NRKSEF << '|' << when(d.DATANADANIAKSEF) << '|' << d.KSEF << '|'
+            << when(d.DATAWYSTAWIENIA) << '\n';
+        const PaymentForm form = source.paymentForm(d.ID);
+        out << "  form " << form.Nazwa << '|' << form.TerminPL << '|' << form.Typ << '\n';
+        if (d.PrevID != 0) {
+            if (const auto before = source.correctedDocument(d.PrevID)) {
+                out << "  before " << before->DoNrDok << '|' << when(before->DoDataWyst) << '|'
+                    << before->DoRazemWartoscBrutto.units() << '|'
+                    << before->DoRazemWartoscNetto.units() << '|' << before->DoRazemVAT.units()
+                    << '|' << before->DoRazemDoZaplaty.units() << '\n';
+            }
+        }
+        out << "  lines " << source.positionCount(d.ID) << '\n';
+        for (const VatRow& row : source.vatRows(d.ID)) {
+            out << "  vat " << row.VATSymbol << '|' << row.VATProcent << '|' << row.Brutto.units()
+                << '|' << row.Netto.units() << '|' << row.BruttoPrzedplaty.units() << '|'
+                << row.NettoPrzedplaty.units() << '\n';
+        }
+        out << "  gtu";
+        for (int marker : source.gtuMarkers(d.ID)) {
+            out << ' ' << marker;
+        }
+        out << '\n';
+    });
+    source.forEachContractor([&](const Contractor& c) {
+        out << "contractor " << c.Nazwa << '|' << c.NazwaSkr << '|' << c.Miejscowosc << '|'
+            << c.KodPoczt << '|' << c.UlicaNumer << '|' << c.NIP << '|' << c.Regon << '|' << c.Logo
+            << '|' << c.Rodzaj << '|' << c.Telefon << '|' << c.Email << '|' << c.Konto << '|'
+            << c.KodKraju << '\n';
+    });
+    out.flush();
+    return text;
+}
+
+class TdmExportTest : public ::testing::TestWithParam<OraEngine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == OraEngine::PostgreSql && !test::postgresTestUrl()) {
+            GTEST_SKIP() << "TALLYPORT_TEST_PG is not set: the PostgreSQL cases DO NOT RUN";
+        }
+        m_database = std::make_unique<TestDatabase>(GetParam());
+        m_database->load(u"documents.sql"_s);
+        m_source = std::make_unique<TdmExport>(m_database->session());
+    }
+
+    void setPeriod(const char* from, const char* to) {
+        m_source->setDataOd(at(from));
+        m_source->setDataDo(at(to));
+    }
+
+    std::vector<SalesDocument> documents() {
+        std::vector<SalesDocument> all;
+        m_source->forEachDocument([&all](const SalesDocument& d) { all.push_back(d); });
+        return all;
+    }
+
+    std::map<qint64, SalesDocument> marchDocumentsById() {
+        setPeriod(kMarchFrom, kMarchTo);
+        std::map<qint64, SalesDocument> byId;
+        for (const SalesDocument& d : documents()) {
+            byId.emplace(d.ID, d);
+        }
+        return byId;
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<TdmExport> m_source;
+};
+
+// Both ends are included to the millisecond. Not listed: documents without a number (106,
+// 107), of stations (113, 115), of other kinds (114). 109 and 110 share their instant.
+TEST_P(TdmExportTest, DocumentsOfThePeriodInOrderOfIssueAndKey) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {kMarchFrom, kMarchTo, {101, 108, 109, 110, 111, 112, 102}},
+        {"2024-03-01 00:00:00.001", "2024-03-31 23:59:59.998", {108, 109, 110, 111, 112}},
+        {"2024-02-29 23:59:59.999", "2024-03-01 00:00:00.000", {104, 101}},
+        {"2024-04-01 00:00:00.000", "2024-04-01 00:00:00.000", {105}},
+    };
+    for (const Case& c : cases) {
+        setPeriod(c.from, c.to);
+        std::vector<qint64> ids;
+        for (const SalesDocument& d : documents()) {
+            ids.push_back(d.ID);
+        }
+        EXPECT_EQ(ids, c.ids) << c.from << " to " << c.to;
+    }
+}
+
+TEST_P(TdmExportTest, DocumentRowsCarryThePayerOrBuyerAndTheSums) {
+    struct Case {
+        qint64 id;
+        QString logo;
+        QString name;
+        int related;
+        const char* gross;
+        const char* net;
+        const char* vat;
+        const char* toPay;
+    };
+    const Case cases[] = {
+        // buyer; deposit 10.00 outside the sales sums but owed, less 100.00 paid
+        {101, u"ALFA"_s, u"Alfa sp. z o.o."_s, 0, "123.00", "100.00", "23.00", "33.00"},
+        // the related payer (OPCJE 2049), whose LOGO is null, instead of the buyer
+        {102, QString(), u"Beta SA"_s, 1, "160.80", "131.95", "28.85", "160.80"},
+        // payer 0 means none; OPCJE 6144 has the bit; 246.00 + 0.10 + 0.20 rounds exactly
+        {108, u"ETA"_s, u"Eta"_s, 1, "246.30", "200.28", "46.02", "246.30"},
+        // OPCJE 4096 does not have the bit
+        {110, u"THETA"_s, u"Theta"_s, 0, "477.00", "400.00", "77.00", "277.00"},
+        // no contractor, no VAT rows
+        {111, QString(), QString(), 0, "0", "0", "0", "0"},
+    };
+    const std::map<qint64, SalesDocument> byId = marchDocumentsById();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const SalesDocument& d = byId.at(c.id);
+        EXPECT_EQ(d.KontrahLogo, c.logo);
+        EXPECT_EQ(d.KontrahNazwa, c.name);
+        EXPECT_EQ(d.Powiazana, c.related);
+        EXPECT_EQ(d.RazemWartoscBrutto, money(c.gross));
+        EXPECT_EQ(d.RazemWartoscNetto, money(c.net));
+        EXPECT_EQ(d.RazemVAT, money(c.vat));
+        EXPECT_EQ(d.RazemDoZaplaty, money(c.toPay));
+    }
+
+    const SalesDocument& invoice = byId.at(101);
+    EXPECT_EQ(invoice.NrDok, u"FV/1/03/24"_s);
+    EXPECT_EQ(invoice.TypDok, 1);
+    EXPECT_EQ(invoice.KontrahNazwaSkr, u"Alfa"_s);
+    EXPECT_EQ(invoice.KontrahMiejscowosc, u"Kraków"_s);
+    EXPECT_EQ(invoice.KontrahKodPoczt, u"30-001"_s);
+    EXPECT_EQ(invoice.KontrahUlicaNumer, u"Długa 1"_s);
+    EXPECT_EQ(invoice.KontrahNIP, u"111-222-33-44"_s);
+    EXPECT_EQ(invoice.DataWyst, at(kMarchFrom));
+    EXPECT_EQ(invoice.DATAWYSTAWIENIA, at(kMarchFrom));
+    EXPECT_EQ(invoice.DataSprz, at("2024-02-28 00:00:00.000"));
+    EXPECT_EQ(invoice.Odbiorca, u"Jan Nowak"_s);
+    EXPECT_EQ(invoice.KSEF, 5);
+    EXPECT_EQ(invoice.NRKSEF, u"5550001111-20240301-ABCDEF-01"_s);
+    EXPECT_EQ(invoice.DATANADANIAKSEF, at("2024-03-01 08:00:00.000"));
+    EXPECT_EQ(invoice.PrevID, 0);
+    EXPECT_EQ(invoice.SplitPayment, 0);
+
+    const SalesDocument& correction = byId.at(102);
+    EXPECT_EQ(correction.KontrahMiejscowosc, u"Gdańsk"_s);
+    EXPECT_EQ(correction.PrevID, 103);
+    EXPECT_EQ(correction.DataWyst, at(kMarchTo));
+    EXPECT_TRUE(correction.DataSprz.isZero());
+    EXPECT_TRUE(correction.NRKSEF.isEmpty());
+    EXPECT_TRUE(correction.DATANADANIAKSEF.isZero());
+    EXPECT_EQ(byId.at(110).SplitPayment, 1);
+}
+
+TEST_P(TdmExportTest, PaymentFormIsTheFirstRecordedOrNone) {
+    const PaymentForm first = m_source->paymentForm(101);
+    EXPECT_EQ(first.Nazwa, u"przelew"_s);
+    EXPECT_EQ(first.TerminPL, 14);
+    EXPECT_EQ(first.Typ, 2);
+
+    const PaymentForm card = m_source->paymentForm(110);
+    EXPECT_EQ(card.Nazwa, u"karta"_s);
+    EXPECT_EQ(card.TerminPL, 7);
+    EXPECT_EQ(card.Typ, 4);
+
+    const PaymentForm none = m_source->paymentForm(111);
+    EXPECT_TRUE(none.Nazwa.isEmpty());
+    EXPECT_EQ(none.TerminPL, 0);
+    EXPECT_EQ(none.Typ, 0);
+}
+
+TEST_P(TdmExportTest, CorrectedDocumentOnlyOfTheHeadOffice) {
+    const std::optional<CorrectedDocument> before = m_source->correctedDocument(103);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->DoNrDok, u"FKOR/1/03/24"_s);
+    EXPECT_EQ(before->DoDataWyst, at("2024-02-15 09:30:00.000"));
+    // Every VAT row, the 5% rate included; 50.00 paid.
+    EXPECT_EQ(before->DoRazemWartoscBrutto, money("221.00"));
+    EXPECT_EQ(before->DoRazemWartoscNetto, money("182.60"));
+    EXPECT_EQ(before->DoRazemVAT, money("38.40"));
+    EXPECT_EQ(before->DoRazemDoZaplaty, money("171.00"));
+
+    EXPECT_FALSE(m_source->correctedDocument(113).has_value()) << "a station's document";
+    EXPECT_FALSE(m_source->correctedDocument(999).has_value());
+}
+
+TEST_P(TdmExportTest, LineCountAndGtuMarkers) {
+    struct Case {
+        qint64 id;
+        int lines;
+        GtuMarkers markers;
+    };
+    const Case cases[] = {
+        {101, 3, {0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},  // one line has no GTU row
+        {110, 2, {}},                                       // lines without markers
+        {111, 0, {}},                                       // no lines, no row
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_source->positionCount(c.id), c.lines) << c.id;
+        EXPECT_EQ(m_source->gtuMarkers(c.id), c.markers) << c.id;
+    }
+}
+
+TEST_P(TdmExportTest, VatTableWithPrepaymentsAndCorrectionDifferences) {
+    struct Row {
+        int symbol;
+        int percent;
+        const char* gross;
+        const char* net;
+        const char* prepaidGross;
+        const char* prepaidNet;
+    };
+    struct Case {
+        qint64 id;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        // the deposit rate is a row like any other
+        {101, {{1, 23, "123.00", "100.00", "0", "0"}, {128, 0, "10.00", "10.00", "0", "0"}}},
+        // less the earlier state 103: rates on either side only; 103 settled 10.80 at 8% of
+        // a prepayment issued before 102 (though after 103)
+        {102,
+         {{1, 23, "-50.00", "-40.65", "0", "0"},
+          {2, 8, "10.80", "10.00", "-10.80", "-10.00"},
+          {3, 5, "-21.00", "-20.00", "0", "0"}}},
+        // 100.00 at 23%: net 100.00 - round(18.699..., 2); 109's 61.50 issued at the same
+        // instant is left out; 5% settled though not sold
+        {110,
+         {{1, 23, "369.00", "300.00", "100.00", "81.30"},
+          {2, 8, "108.00", "100.00", "54.00", "50.00"},
+          {3, 5, "0", "0", "21.00", "20.00"}}},
+        {111, {}},
+    };
+    for (const Case& c : cases) {
+        const QList<VatRow> rows = m_source->vatRows(c.id);
+        ASSERT_EQ(rows.size(), static_cast<qsizetype>(c.rows.size())) << c.id;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << c.id << " row " << i);
+            const VatRow& row = rows[static_cast<qsizetype>(i)];
+            const Row& expected = c.rows[i];
+            EXPECT_EQ(row.VATSymbol, expected.symbol);
+            EXPECT_EQ(row.VATProcent, expected.percent);
+            EXPECT_EQ(row.Brutto, money(expected.gross));
+            EXPECT_EQ(row.Netto, money(expected.net));
+            EXPECT_EQ(row.BruttoPrzedplaty, money(expected.prepaidGross));
+            EXPECT_EQ(row.NettoPrzedplaty, money(expected.prepaidNet));
+        }
+    }
+}
+
+// The register holds the buyers and payers of head-office documents of any kind, numbered
+// or not, limited to the period only when the bound written last is later than 2000-01-01.
+TEST_P(TdmExportTest, ContractorRegisterByNameLimitedByTheLastBound) {
+    const QStringList march{u"Alfa sp. z o.o."_s, u"Beta SA"_s, u"Delta"_s, u"Eta"_s,
+                            u"Gamma"_s,           u"Kappa"_s,   u"Theta"_s, QString()};
+    const QStringList untilMarch{u"Alfa sp. z o.o."_s, u"Beta SA"_s, u"Delta"_s,
+                                 u"Epsilon"_s,         u"Eta"_s,     u"Gamma"_s,
+                                 u"Kappa"_s,           u"Theta"_s,   QString()};
+    const QStringList all{u"Alfa sp. z o.o."_s, u"Beta SA"_s, u"Delta"_s,  u"Epsilon"_s, u"Eta"_s,
+                          u"Gamma"_s,           u"Kappa"_s,   u"Lambda"_s, u"Theta"_s,   QString()};
+    struct Case {
+        const char* from;
+        const char* to;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {kMarchFrom, kMarchTo, march},
+        {kMarchFrom, "2000-01-01 00:00:00.000", all},
+        {kMarchFrom, "2000-01-01 00:00:00.001", {}},
+        {"1999-12-31 00:00:00.000", kMarchTo, untilMarch},
+    };
+    for (const Case& c : cases) {
+        setPeriod(c.from, c.to);
+        QStringList names;
+        m_source->forEachContractor([&names](const Contractor& k) { names.append(k.Nazwa); });
+        EXPECT_EQ(names, c.names) << c.from << " to " << c.to;
+    }
+}
+
+TEST_P(TdmExportTest, ContractorRowsCarryTheRegisterColumns) {
+    setPeriod(kMarchFrom, kMarchTo);
+    std::vector<Contractor> register_;
+    m_source->forEachContractor([&register_](const Contractor& k) { register_.push_back(k); });
+    ASSERT_EQ(register_.size(), 8u);
+
+    const Contractor& alfa = register_.front();
+    EXPECT_EQ(alfa.NazwaSkr, u"Alfa"_s);
+    EXPECT_EQ(alfa.Miejscowosc, u"Kraków"_s);
+    EXPECT_EQ(alfa.KodPoczt, u"30-001"_s);
+    EXPECT_EQ(alfa.UlicaNumer, u"Długa 1"_s);
+    EXPECT_EQ(alfa.NIP, u"111-222-33-44"_s);
+    EXPECT_EQ(alfa.Regon, u"123456789"_s);
+    EXPECT_EQ(alfa.Logo, u"ALFA"_s);
+    EXPECT_EQ(alfa.Rodzaj, 1);
+    EXPECT_EQ(alfa.Telefon, u"12 345 67 89"_s);
+    EXPECT_EQ(alfa.Email, u"biuro@alfa.pl"_s);
+    EXPECT_EQ(alfa.Konto, u"PL61109010140000071219812874"_s);
+    EXPECT_EQ(alfa.KodKraju, u"PL"_s);
+
+    const Contractor& unnamed = register_.back();
+    EXPECT_TRUE(unnamed.Nazwa.isEmpty());
+    EXPECT_TRUE(unnamed.Logo.isEmpty());
+    EXPECT_EQ(unnamed.Rodzaj, 0);
+}
+
+TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
+    m_database->session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
+    setPeriod(kMarchFrom, kMarchTo);
+    EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) {}), EOraError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TdmExportTest,
+                         ::testing::Values(OraEngine::Sqlite, OraEngine::PostgreSql), engineName);
+
+TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
+    if (!test::postgresTestUrl()) {
+        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set: the PostgreSQL cases DO NOT RUN";
+    }
+    QStringList exports;
+    for (OraEngine engine : {OraEngine::Sqlite, OraEngine::PostgreSql}) {
+        TestDatabase database(engine);
+        database.load(u"documents.sql"_s);
+        TdmExport source(database.session());
+        exports.append(
+            describeExport(source, at(kMarchFrom), at(kMarchTo)) +
+            describeExport(source, at("1900-01-01 00:00:00.000"), at("2099-12-31 23:59:59.999")));
+    }
+    EXPECT_EQ(exports[0].toStdString(), exports[1].toStdString());
+}
+
+}  // namespace
+
+}  // namespace tallyport
