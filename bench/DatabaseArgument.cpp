@@ -1,0 +1,46 @@
+#include "bench/DatabaseArgument.h"
+
+#include "db/OraSession.h"
+#include "support/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+
+void configureSession(TOraSession& session, const QString& argument, bool createFile) {
+    if (argument.startsWith(u"sqlite:"_s)) {
+        const QFileInfo file(argument.mid(7));
+        if (file.fileName().isEmpty() || file.suffix() != u"db") {
+            throw Error(u"An SQLite database file must end with .db: %1"_s.arg(argument));
+        }
+        if (createFile && !file.exists()) {
+            QFile empty(file.absoluteFilePath());
+            if (!empty.open(QIODevice::WriteOnly)) {
+                throw Error(
+                    u"Cannot create %1: %2"_s.arg(file.absoluteFilePath(), empty.errorString()));
+            }
+        }
+        // A bare alias names ALIAS.db in the alias folder.
+        session.SetAliasFolder(file.absolutePath());
+        session.SetServer(file.completeBaseName());
+        session.SetDirect(false);
+        return;
+    }
+    const QUrl url(argument, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"postgresql" || url.host().isEmpty() ||
+        url.path().size() < 2) {
+        throw Error(
+            u"Not a database: %1 (use sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB)"_s
+                .arg(url.toDisplayString(QUrl::RemovePassword)));
+    }
+    session.SetServer(u"%1:%2/%3"_s.arg(url.host()).arg(url.port(5432)).arg(url.path().mid(1)));
+    session.SetUsername(url.userName());
+    session.SetPassword(url.password());
+    session.SetDirect(true);
+}
+
+}  // namespace tallyport
