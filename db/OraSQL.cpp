@@ -7,13 +7,13 @@
 namespace tallyport {
 
 void TOraSQL::Execute() {
-    const std::optional<sqltext::ReturningInto> returning =
-        sqltext::splitReturningInto(expandedSQL());
+    const QString expanded = expandedSQL();
+    const std::optional<sqltext::ReturningInto> returning = sqltext::splitReturningInto(expanded);
     if (!m_autoCommit && !session().InTransaction()) {
         session().StartTransaction();
     }
     m_rowsProcessed = 0;
-    QSqlQuery& query = run(returning ? returning->statement : expandedSQL());
+    QSqlQuery& query = run(returning ? returning->statement : expanded);
     if (!returning) {
         m_rowsProcessed = query.numRowsAffected();
         return;
