@@ -37,8 +37,9 @@ QDateTime DateTime::toQDateTime() const {
         msOfDay += kMsPerDay;
         --day;
     }
+    // UTC stands for "no zone": a wall-clock reading never falls into a daylight-saving gap.
     return QDateTime(epoch().addDays(day),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay)));
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay)), Qt::UTC);
 }
 
 QDate DateTime::date() const {

@@ -16,7 +16,8 @@ public:
     static DateTime fromQDateTime(const QDateTime& value);
     static DateTime fromDate(QDate date);
 
-    // Rounded to the millisecond; an invalid QDateTime for values too far out of range.
+    // Rounded to the millisecond, in Qt::UTC (the clock reading as it is, no zone applied); an
+    // invalid QDateTime for values too far out of range.
     QDateTime toQDateTime() const;
     QDate date() const;
 

@@ -79,10 +79,12 @@ TEST(DateTimeTest, CountsDaysSinceTheEpochWithTimeAsFraction) {
         QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
         QDateTime(QDate(1899, 12, 29), QTime(6, 0)),
         QDateTime(QDate(2031, 10, 27), QTime(2, 30, 0, 1)),
+        QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC),  // a spring-forward gap in Poland
     };
     for (const QDateTime& sample : samples) {
-        EXPECT_EQ(DateTime::fromQDateTime(sample).toQDateTime(), sample)
-            << sample.toString().toStdString();
+        const QDateTime back = DateTime::fromQDateTime(sample).toQDateTime();
+        EXPECT_EQ(back.date(), sample.date()) << sample.toString().toStdString();
+        EXPECT_EQ(back.time(), sample.time()) << sample.toString().toStdString();
     }
 
     const DateTime evening = DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 17), QTime(14, 5)));

@@ -1,0 +1,153 @@
+#include "db/OraScript.h"
+#include "db/Schema.h"
+#include "export/CentralExportDatabase.h"
+#include "export/ExportRewizor.h"
+#include "support/Text.h"
+#include "tests/common/QtPrinters.h"
+#include "tests/db/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Whole export files from a fixture database, compared byte for byte with the expected files
+// in tests/export/expected. TALLYPORT_UPDATE_EXPECTED=1 rewrites those from the SQLite run;
+// review every change before committing it.
+struct WholeFileCase {
+    const char* name;
+    const char* ini;
+    int majorVersion;
+    int minorVersion;
+    const char* fileName = "1.epp";
+    const char* from = "2024-03-01 00:00:00.000";
+    const char* to = "2024-03-31 23:59:59.999";
+};
+
+constexpr char kCategories[] =
+    "[Kategorie Dokumentow]\r\n"
+    "FV=Sprzeda\xBF bez p\xB3"
+    "atno\x9C"
+    "ci\r\n"
+    "FV-Gotowka=Sprzeda\xBF got\xF3wkowa\r\n"
+    "FV-Przelew=Sprzeda\xBF przelewem\r\n"
+    "FV-Karta=Sprzeda\xBF kart\xB9\r\n"
+    "FV-Czek=Sprzeda\xBF czekiem\r\n"
+    "FKOR-Przelew=\"Korekta, przelew\"\r\n";
+
+const WholeFileCase kCases[] = {
+    {"gt-defaults", "", 1, 7699},
+    {"rev1-nip-codes",
+     "[Naglowek]\r\nNrMag= MAG1 \r\ninfoVersion=\"1.05.1\"\r\n"
+     "[Zadania]\r\nRewizorFormat=1\r\nEksportowacNIPjakoKodKontrah=1\r\n",
+     1, 77},
+    {"rev2-no-fiscal-status",
+     "[Naglowek]\r\ninfoVersion=\"1.05.3\"\r\n"
+     "[Zadania]\r\nRewizorFormat=2\r\nEksportowacStatusFiskalizacji=0\r\n",
+     1, 77},
+    {"rev3-jpk",
+     "[Naglowek]\r\nPrefixFileName=EX\r\nWstawDateWnazwiePliku=1\r\n"
+     "infoVersion=\"1.06\"\r\n[Zadania]\r\nRewizorFormat=3\r\n",
+     2, 128, "EX240301-0000_240331-2359_1.epp"},
+    {"rev4-without-contractors",
+     "[Naglowek]\r\ninfoVersion=1.11\r\n"
+     "[Zadania]\r\nRewizorFormat=4\r\nEksportowacKontrah=0\r\nEksportowacNIPjakoKodKontrah=1\r\n",
+     2, 128},
+    {"rev3-without-documents", "[Zadania]\r\nRewizorFormat=3\r\nEksportowacDokRozch=0\r\n", 2, 128},
+    {"empty-period", "[Zadania]\r\nRewizorFormat=3\r\n", 2, 128, "1.epp", "2023-01-01 00:00:00.000",
+     "2023-01-31 23:59:59.999"},
+};
+
+DateTime at(const char* text) {
+    return DateTime::fromQDateTime(
+        QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss.zzz"_s));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                          : QByteArray("<missing " + path.toUtf8() + '>');
+}
+
+QString expectedPath(const QString& fileName) {
+    return QDir(QStringLiteral(TALLYPORT_EXPORT_TEST_DIR)).filePath(u"expected/"_s + fileName);
+}
+
+class WholeFileTest : public test::EngineTest {
+protected:
+    void createFixture() {
+        createCentralSchema(session());
+        QFile file(
+            QDir(QStringLiteral(TALLYPORT_EXPORT_TEST_DIR)).filePath(u"fixtures/headoffice.sql"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TOraScript script(&session());
+        script.SetSQL(QString::fromUtf8(file.readAll()));
+        script.Execute();
+    }
+
+    // Runs the export of one case into its own folder; returns the export file's path.
+    QString runCase(const WholeFileCase& c) {
+        session().ExecSQL(u"DELETE FROM TABLESVER"_s);
+        session().ExecSQL(
+            u"INSERT INTO TABLESVER (MAJVERSION, MINVERSION) VALUES (%1, %2)"_s.arg(c.majorVersion)
+                .arg(c.minorVersion));
+        const QString folder = database().dir().filePath(QString::fromLatin1(c.name));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString ini = folder + u"/tallyport.ini"_s;
+        QByteArray settings(c.ini);
+        if (QByteArray(c.name) != "gt-defaults") {
+            settings += kCategories;
+        }
+        database().dir().write(QString::fromLatin1(c.name) + u"/tallyport.ini"_s, settings);
+
+        CentralExportDatabase central(session());
+        TdmExportRewizor engine(ini, central, [] { return at("2024-04-02 10:15:00.000"); });
+        engine.Directory = folder + u"/out"_s;
+        EXPECT_TRUE(QDir().mkpath(engine.Directory));
+        engine.NrEmisji = u"1"_s;
+        engine.DataOd = at(c.from);
+        engine.DataDo = at(c.to);
+        engine.RunExport();
+        return engine.ExportFilename;
+    }
+};
+
+TEST_P(WholeFileTest, ExportsMatchTheExpectedFiles) {
+    createFixture();
+    const bool update = qEnvironmentVariableIntValue("TALLYPORT_UPDATE_EXPECTED") == 1 &&
+                        engine() == OraEngine::Sqlite;
+    for (const WholeFileCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString exported = runCase(c);
+        EXPECT_EQ(QFileInfo(exported).fileName(), QString::fromLatin1(c.fileName));
+        const QByteArray file = readFile(exported);
+        // The summary's first line is the export file's path, which differs per run.
+        QByteArray summary = readFile(exported + u"_INFO"_s);
+        summary.replace(toWindows1250(exported), "<export file>");
+
+        const QString name = QString::fromLatin1(c.name);
+        if (update) {
+            QFile(expectedPath(name + u".epp"_s)).remove();
+            QFile out(expectedPath(name + u".epp"_s));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(file);
+            QFile outSummary(expectedPath(name + u".epp_INFO"_s));
+            ASSERT_TRUE(outSummary.open(QIODevice::WriteOnly));
+            outSummary.write(summary);
+            continue;
+        }
+        EXPECT_EQ(file, readFile(expectedPath(name + u".epp"_s)));
+        EXPECT_EQ(summary, readFile(expectedPath(name + u".epp_INFO"_s)));
+    }
+}
+
+TALLYPORT_ENGINE_TEST_SUITE(WholeFileTest);
+
+}  // namespace
+}  // namespace tallyport
