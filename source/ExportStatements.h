@@ -2,12 +2,12 @@
 
 #include <QStringView>
 
-// The statements the export reads the central database with. Each is written once and runs
-// unchanged on SQLite, PostgreSQL and Oracle: CASE and COALESCE for decode and nvl, ANSI joins
-// for (+), LIMIT for ROWNUM. Amounts keep the engine's exact type (numeric on PostgreSQL), so
-// every constant that divides them is written as a decimal. Where the order of rows matters,
-// NULLS LAST gives every engine Oracle's order. Comments inside the texts carry no colons, as
-// Qt's PostgreSQL driver would take ":word" there for a parameter.
+// The statements the export reads the central database with, each written once for SQLite and
+// PostgreSQL alike: CASE and COALESCE for decode and nvl, ANSI joins for (+), LIMIT for ROWNUM.
+// Amounts keep the engine's exact type (numeric on PostgreSQL), so every constant that divides
+// them is written as a decimal. Where the order of rows matters, NULLS LAST gives every engine
+// Oracle's order. A comment inside a text must not hold a colon: Qt's PostgreSQL driver would
+// take ":word" there for a parameter.
 namespace tallyport::exportsql {
 
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.

@@ -1,9 +1,13 @@
 #include "source/TdmExport.h"
 
+#include "db/OraScript.h"
 #include "db/OraSession.h"
-#include "tests/source/TestDatabase.h"
+#include "db/Schema.h"
+#include "tests/db/TestDatabase.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -29,6 +33,18 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::TestDatabase;
 
+// The central schema and the documents of the fixture file, in one transaction.
+void createFixture(TOraSession& session) {
+    createCentralSchema(session);
+    QFile file(QDir(QStringLiteral(TALLYPORT_SOURCE_TEST_DIR)).filePath(u"documents.sql"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TOraScript script(&session);
+    script.SetSQL(QString::fromUtf8(file.readAll()));
+    session.StartTransaction();
+    script.Execute();
+    session.Commit();
+}
+
 DateTime at(const char* text) {
     return DateTime::fromQDateTime(
         QDateTime::fromString(QString::fromUtf8(text), u"yyyy-MM-dd HH:mm:ss.zzz"_s));
@@ -40,10 +56,6 @@ Money money(const char* text) {
 
 constexpr const char* kMarchFrom = "2024-03-01 00:00:00.000";
 constexpr const char* kMarchTo = "2024-03-31 23:59:59.999";
-
-std::string engineName(const ::testing::TestParamInfo<OraEngine>& info) {
-    return info.param == OraEngine::Sqlite ? "SQLite" : "PostgreSQL";
-}
 
 // Every value the module gives for a period, with the per-document reads made while the
 // document list is open, as the export makes them.
@@ -97,15 +109,20 @@ QString describeExport(TdmExport& source, DateTime from, DateTime to) {
     return text;
 }
 
-class TdmExportTest : public ::testing::TestWithParam<OraEngine> {
+class TdmExportTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        if (GetParam() == OraEngine::PostgreSql && !test::postgresTestUrl()) {
-            GTEST_SKIP() << "TALLYPORT_TEST_PG is not set: the PostgreSQL cases DO NOT RUN";
+        EngineTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        m_database = std::make_unique<TestDatabase>(GetParam());
-        m_database->load(u"documents.sql"_s);
-        m_source = std::make_unique<TdmExport>(m_database->session());
+        createFixture(session());
+        m_source = std::make_unique<TdmExport>(session());
+    }
+
+    void TearDown() override {
+        m_source.reset();
+        EngineTest::TearDown();
     }
 
     void setPeriod(const char* from, const char* to) {
@@ -128,7 +145,6 @@ protected:
         return byId;
     }
 
-    std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<TdmExport> m_source;
 };
 
@@ -372,23 +388,24 @@ TEST_P(TdmExportTest, ContractorRowsCarryTheRegisterColumns) {
 }
 
 TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
-    m_database->session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
+    session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
     setPeriod(kMarchFrom, kMarchTo);
     EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) {}), EOraError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TdmExportTest,
-                         ::testing::Values(OraEngine::Sqlite, OraEngine::PostgreSql), engineName);
+TALLYPORT_ENGINE_TEST_SUITE(TdmExportTest);
 
 TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
-    if (!test::postgresTestUrl()) {
-        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set: the PostgreSQL cases DO NOT RUN";
+    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
+    if (!server) {
+        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the comparison with PostgreSQL is skipped";
     }
     QStringList exports;
     for (OraEngine engine : {OraEngine::Sqlite, OraEngine::PostgreSql}) {
-        TestDatabase database(engine);
-        database.load(u"documents.sql"_s);
-        TdmExport source(database.session());
+        const TestDatabase database(engine, &*server);
+        const std::unique_ptr<TOraSession> session = database.connect();
+        createFixture(*session);
+        TdmExport source(*session);
         exports.append(
             describeExport(source, at(kMarchFrom), at(kMarchTo)) +
             describeExport(source, at("1900-01-01 00:00:00.000"), at("2099-12-31 23:59:59.999")));
