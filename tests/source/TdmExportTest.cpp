@@ -363,11 +363,11 @@ TEST_P(TdmExportTest, ContractorRegisterByNameLimitedByTheLastBound) {
 
 TEST_P(TdmExportTest, ContractorRowsCarryTheRegisterColumns) {
     setPeriod(kMarchFrom, kMarchTo);
-    std::vector<Contractor> register_;
-    m_source->forEachContractor([&register_](const Contractor& k) { register_.push_back(k); });
-    ASSERT_EQ(register_.size(), 8u);
+    std::vector<Contractor> contractors;
+    m_source->forEachContractor([&contractors](const Contractor& k) { contractors.push_back(k); });
+    ASSERT_EQ(contractors.size(), 8u);
 
-    const Contractor& alfa = register_.front();
+    const Contractor& alfa = contractors.front();
     EXPECT_EQ(alfa.NazwaSkr, u"Alfa"_s);
     EXPECT_EQ(alfa.Miejscowosc, u"Kraków"_s);
     EXPECT_EQ(alfa.KodPoczt, u"30-001"_s);
@@ -381,7 +381,7 @@ TEST_P(TdmExportTest, ContractorRowsCarryTheRegisterColumns) {
     EXPECT_EQ(alfa.Konto, u"PL61109010140000071219812874"_s);
     EXPECT_EQ(alfa.KodKraju, u"PL"_s);
 
-    const Contractor& unnamed = register_.back();
+    const Contractor& unnamed = contractors.back();
     EXPECT_TRUE(unnamed.Nazwa.isEmpty());
     EXPECT_TRUE(unnamed.Logo.isEmpty());
     EXPECT_EQ(unnamed.Rodzaj, 0);
