@@ -7,7 +7,7 @@
 namespace tallyport {
 
 void TOraSQL::Execute() {
-    const QString expanded = expandedSQL();
+    const QString& expanded = expandedSQL();
     const std::optional<sqltext::ReturningInto> returning = sqltext::splitReturningInto(expanded);
     if (!m_autoCommit && !session().InTransaction()) {
         session().StartTransaction();
@@ -30,7 +30,7 @@ void TOraSQL::Execute() {
 }
 
 QString TOraSQL::runnableText() const {
-    const QString expanded = expandedSQL();
+    const QString& expanded = expandedSQL();
     const std::optional<sqltext::ReturningInto> returning = sqltext::splitReturningInto(expanded);
     return returning ? returning->statement : expanded;
 }

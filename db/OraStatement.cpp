@@ -54,6 +54,7 @@ void OraStatement::SetSQL(const QString& sql) {
     m_sql = sql;
     m_params.clear();
     m_macros.clear();
+    m_expanded.reset();
 }
 
 TOraParam& OraStatement::ParamByName(const QString& name) {
@@ -102,21 +103,36 @@ TOraSession& OraStatement::session() const {
     return *m_session;
 }
 
-QString OraStatement::expandedSQL() const {
-    return sqltext::expandMacros(m_sql, [this](QStringView name) -> std::optional<QString> {
-        const TOraMacro* macro = findByName(m_macros, name);
-        if (macro == nullptr || !macro->Active()) {
-            return std::nullopt;
-        }
-        return macro->Value();
-    });
+QString OraStatement::macroState() const {
+    QString state;
+    for (const auto& macro : m_macros) {
+        state += macro->Name() + (macro->Active() ? u'+' : u'-') + macro->Value() + u'\n';
+    }
+    return state;
+}
+
+const QString& OraStatement::expandedSQL() const {
+    QString state = macroState();
+    if (!m_expanded || m_expanded->macroState != state) {
+        QString text =
+            sqltext::expandMacros(m_sql, [this](QStringView name) -> std::optional<QString> {
+                const TOraMacro* macro = findByName(m_macros, name);
+                if (macro == nullptr || !macro->Active()) {
+                    return std::nullopt;
+                }
+                return macro->Value();
+            });
+        m_expanded.emplace(ExpandedText{std::move(state), std::move(text)});
+    }
+    return m_expanded->text;
 }
 
 QSqlQuery& OraStatement::run(const QString& text) {
     TOraSession& owner = session();
     QSqlDatabase& database = owner.database();
     owner.applyTimeout(m_commandTimeout);
-    if (sqltext::parameterNames(text).isEmpty()) {
+    const bool preparedAlready = m_prepared && m_prepared->text == text;
+    if (!preparedAlready && sqltext::parameterNames(text).isEmpty()) {
         // Run as it is: PostgreSQL prepares only queries and DML, not DDL.
         m_unprepared.emplace(database);
         m_unprepared->setForwardOnly(true);

@@ -87,7 +87,9 @@ public:
 
 protected:
     TOraSession& session() const;
-    QString expandedSQL() const;
+    // The text with the macros applied, worked out again only when the text or a macro changed:
+    // statements run once per document must not re-read their text every time.
+    const QString& expandedSQL() const;
     // The text handed to the engine; commands cut Oracle's "INTO :params" here.
     virtual QString runnableText() const { return expandedSQL(); }
     // Runs the text with every parameter bound; raises EOraError on failure.
@@ -104,9 +106,15 @@ private:
         QSqlQuery query;
     };
 
+    struct ExpandedText {
+        QString macroState;
+        QString text;
+    };
+
     void releasePrepared();
     PreparedStatement& prepared(const QString& text);
     TOraParam* findParam(QStringView name) const;
+    QString macroState() const;
 
     TOraSession* m_session = nullptr;
     QString m_sql;
@@ -115,6 +123,7 @@ private:
     int m_commandTimeout = 0;
     std::optional<PreparedStatement> m_prepared;
     std::optional<QSqlQuery> m_unprepared;
+    mutable std::optional<ExpandedText> m_expanded;
 };
 
 }  // namespace tallyport
