@@ -1,6 +1,7 @@
 #include "db/AppTools.h"
 
 #include "db/Catalog.h"
+#include "db/MainODAC.h"
 #include "db/OraQuery.h"
 
 namespace tallyport {
@@ -22,6 +23,14 @@ Money tenthHalfEven(Money value) {
     return Money::fromUnits(quotient);
 }
 
+TOraSession& mainModuleSession() {
+    TdmMainODAC* mainModule = dmMainODAC();
+    if (mainModule == nullptr) {
+        throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
+    }
+    return mainModule->GetSession();
+}
+
 }  // namespace
 
 Money TAppDBTools::GetDBVersion(TOraSession& session) {
@@ -40,9 +49,17 @@ Money TAppDBTools::GetDBVersion(TOraSession& session) {
     return Money::fromInteger(major) + fraction;
 }
 
+Money TAppDBTools::GetDBVersion() {
+    return GetDBVersion(mainModuleSession());
+}
+
 bool TAppDBTools::CzyIstniejeKolumna(const QString& Tabela, const QString& Kolumna,
                                      TOraSession& session) {
     return columnExists(session, Tabela, Kolumna);
+}
+
+bool TAppDBTools::CzyIstniejeKolumna(const QString& Tabela, const QString& Kolumna) {
+    return CzyIstniejeKolumna(Tabela, Kolumna, mainModuleSession());
 }
 
 }  // namespace tallyport
