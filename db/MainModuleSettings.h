@@ -16,9 +16,6 @@ struct ConnectionSwitches {
     bool StopOnFirstError = false;
     bool CheckVersionOn = true;
     bool CheckStructuresOn = true;
-    // Kept for the family's other programs; the stand-in session has neither option.
-    bool DisconnectedMode = false;
-    bool FirstRowsOptimizer = false;
     bool OfferUpgrade = false;  // an outdated schema is offered for upgrade, not only reported
     // How long the connection is retried; the command line and the tests shorten it.
     std::chrono::milliseconds ConnectDeadline = std::chrono::seconds(300);
