@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tests/db/TestDatabase.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace tallyport::test {
+
+// The registry log of this test program: every program's logs go to its own scratch folder (set
+// up before the first log line, through the machine settings file).
+QString registryLogPath();
+
+// The registry log lines written since construction.
+class RegistryLogWatch {
+public:
+    RegistryLogWatch();
+    QString newText() const;
+
+private:
+    qint64 m_start;
+};
+
+// A fresh central schema on each engine, with plain SQL for looking behind the registry.
+class RegistryEngineTest : public EngineTest {
+protected:
+    void SetUp() override;
+
+    // The first column of the first row, or an invalid value when there is no row.
+    QVariant selectValue(const QString& sql);
+    qint64 rowCount();
+    void execute(const QString& sql);
+};
+
+}  // namespace tallyport::test
