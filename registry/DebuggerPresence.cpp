@@ -1,5 +1,7 @@
 #include "registry/DebuggerPresence.h"
 
+#include <QtGlobal>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else

@@ -7,6 +7,7 @@
 #include "registry/RegistryPath.h"
 #include "registry/RegistryRowIdCache.h"
 #include "support/Log.h"
+#include "support/Text.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -120,7 +121,7 @@ bool decodesWhole(const QString& path) {
     static const QRegularExpression separators(u"[\\\\/]"_s);
     qsizetype names = 0;
     for (const QString& part : path.split(separators)) {
-        names += part.trimmed().isEmpty() ? 0 : 1;
+        names += trimmedText(part).isEmpty() ? 0 : 1;
     }
     return DecodePath(path, false).size() == names;
 }

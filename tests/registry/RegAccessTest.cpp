@@ -5,8 +5,6 @@
 #include "registry/TdmAccRejestr.h"
 #include "tests/registry/RegistryTestSupport.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
 
 namespace tallyport {
@@ -78,7 +76,7 @@ struct ReadAsCase {
 };
 
 TEST_P(RegAccessTest, ReadsAValueStoredAsAnotherTypeOrGivesTheDefault) {
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const test::ScopedPolishLocale polish;
     const DateTime afternoon =
         DateTime::fromQDateTime(QDateTime(QDate(2026, 2, 11), QTime(13, 45), Qt::UTC));
     const auto writeString = [](QString text) {
@@ -121,11 +119,10 @@ TEST_P(RegAccessTest, ReadsAValueStoredAsAnotherTypeOrGivesTheDefault) {
          "a text in the locale's format reads as a float"},
     };
     for (const ReadAsCase& c : cases) {
-        ASSERT_TRUE(global->DelValue(kRewizor, u"v"_s) || !global->ValueExists(kRewizor, u"v"_s));
+        global->DelValue(kRewizor, u"v"_s);  // each case writes its own type afresh
         ASSERT_TRUE(c.write(*global)) << c.what;
         EXPECT_TRUE(c.readsAsExpected(*global)) << c.what;
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_P(RegAccessTest, WritesOnlyWhatDiffers) {

@@ -2,6 +2,7 @@
 
 #include "tests/db/TestDatabase.h"
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +20,13 @@ public:
 
 private:
     qint64 m_start;
+};
+
+// Number and date texts in Polish, as on the stations, whatever this machine's locale is.
+class ScopedPolishLocale {
+public:
+    ScopedPolishLocale() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    ~ScopedPolishLocale() { QLocale::setDefault(QLocale::system()); }
 };
 
 // A fresh central schema on each engine, with plain SQL for looking behind the registry.

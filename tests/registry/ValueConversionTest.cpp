@@ -1,6 +1,6 @@
 #include "registry/ValueConversion.h"
 
-#include <QLocale>
+#include "tests/registry/RegistryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,8 @@ struct ConversionCase {
     std::optional<RegistryValue> expected;  // nothing: the conversion fails
 };
 
-// Texts and floats follow the default locale; Polish here, as on the stations.
-class ValueConversionTest : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
-};
-
-TEST_F(ValueConversionTest, FollowsTheConversionTable) {
+TEST(ValueConversionTest, FollowsTheConversionTable) {
+    const test::ScopedPolishLocale polish;
     const DateTime afternoon =
         DateTime::fromQDateTime(QDateTime(QDate(2026, 2, 11), QTime(13, 45), Qt::UTC));
     const std::optional<RegistryValue> fails;
