@@ -6,6 +6,7 @@
 #include "db/MainModuleSettings.h"
 #include "db/MessageSink.h"
 #include "db/OraQuery.h"
+#include "db/ProfileSession.h"
 #include "db/RequiredSchemaObjects.h"
 #include "db/SchemaUpgrade.h"
 #include "support/MainModuleLog.h"
@@ -133,13 +134,8 @@ void TdmMainODAC::ConnectToDataBase() {
 
 void TdmMainODAC::configureSession() {
     const TRecVantoraProfile& profile = mainModuleSettings().connection.profile;
-    m_session.SetServer(profile.DBNetON
-                            ? profile.DBSerwer + u':' + profile.DBPort + u'/' + profile.DBname
-                            : profile.DBname);
+    tallyport::configureSession(m_session, profile);
     m_password = profile.DBPassword;
-    m_session.SetPassword(m_password);
-    m_session.SetUsername(profile.DBUserName);
-    m_session.SetDirect(profile.DBNetON);
 }
 
 bool TdmMainODAC::CheckConnection() {

@@ -210,7 +210,11 @@ QString TProfileList::GeLangCode() {
 }
 
 ConnectionSettings TProfileList::CreateDirararo(const QStringList& arguments) {
-    ConnectionSettings settings{GetCheckProfileParam(u"Dirararo"_s, arguments), {}};
+    return CreateOtherProfile(GetCheckProfileParam(u"Dirararo"_s, arguments));
+}
+
+ConnectionSettings TProfileList::CreateOtherProfile(const QString& name) {
+    ConnectionSettings settings{name, {}};
     if (!ProfileExist(settings.profileName)) {
         WriteProfileNET(settings.profileName, dirararoProfile(m_machineSettings));
     }

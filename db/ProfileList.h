@@ -62,6 +62,8 @@ public:
     // The profile start-up connects with: the one named on the command line, or "Dirararo";
     // written with the built-in values first when it does not exist.
     ConnectionSettings CreateDirararo(const QStringList& arguments);
+    // The named profile, written with the same built-in values first when it does not exist.
+    ConnectionSettings CreateOtherProfile(const QString& name);
 
 private:
     QString profileFilePath(const QString& lookupName) const;

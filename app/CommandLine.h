@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tallyport {
+
+// What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
+// left to the start-up, which reads them from the raw arguments.
+struct CommandLine {
+    enum class Command { Window, Help, Export, Invalid };
+
+    Command command = Command::Window;
+    QDateTime from;
+    QDateTime to;
+    std::optional<QString> directory;
+    QString error;  // why the line is invalid
+};
+
+// `arguments` without the program's own name.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+QString usageText();
+
+}  // namespace tallyport

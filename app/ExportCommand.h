@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace tallyport {
+
+// Where the headless export finds the program's files.
+struct ProgramFiles {
+    QString folder;        // profiles, the embedded database, aliases.ini
+    QString settingsPath;  // the configuration file
+};
+
+// `tallyport export ...`: the start-up of the export window (profile, connection, registries),
+// the export, and the registry values the window stores. Prints the export file's path to `out`
+// and returns 0; on failure prints the window's message to `err` and returns 1.
+int runExportCommand(const CommandLine& command, const QStringList& arguments,
+                     const ProgramFiles& files, std::FILE* out = stdout, std::FILE* err = stderr);
+
+}  // namespace tallyport

@@ -1,0 +1,168 @@
+#include "app/ExportCommand.h"
+#include "bench/SampleDatabase.h"
+#include "db/OraSession.h"
+#include "db/ProfileList.h"
+#include "export/CentralExportDatabase.h"
+#include "export/ExportRewizor.h"
+#include "registry/RegAccess.h"
+#include "tests/common/QtPrinters.h"
+#include "tests/common/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The headless export on a program folder of its own: the embedded database xe.db made by the
+// sample generator, profiles, the configuration file and the machine-wide settings.
+class ExportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Logs into the scratch folder; the connection gives up after two seconds.
+        dir.write(u"machine.ini"_s,
+                  "[\\Software\\Orvel\\Log]\nLog=" + dir.filePath(u"log"_s).toUtf8() +
+                      "\nZapisLogow=1\n[\\Software\\Orvel\\Vantora\\Tallyport]\n"
+                      "ConnectDeadlineSeconds=2\n");
+        qputenv("TALLYPORT_MACHINE_SETTINGS", dir.filePath(u"machine.ini"_s).toUtf8());
+        dir.write(u"xe.db"_s, {});
+        TOraSession session;
+        connectEmbedded(session);
+        createSampleDatabase(session, {200, 40});
+        dir.write(u"tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=4\r\n");
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"out"_s));
+    }
+
+    void connectEmbedded(TOraSession& session) const {
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"xe"_s);
+        session.Connect();
+    }
+
+    struct Run {
+        int exitCode;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList& arguments) const {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int exitCode =
+            runExportCommand(parseCommandLine(arguments), arguments,
+                             {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
+        const auto text = [](std::FILE* stream) {
+            std::rewind(stream);
+            QByteArray bytes;
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stream)) {
+                bytes.append(buffer, static_cast<qsizetype>(n));
+            }
+            std::fclose(stream);
+            return QString::fromLocal8Bit(bytes).trimmed();
+        };
+        return {exitCode, text(out), text(err)};
+    }
+
+    QStringList exportArguments(const QString& folder) const {
+        return {u"export"_s,
+                u"--from"_s,
+                u"2024-03-01 00:00"_s,
+                u"--to"_s,
+                u"2024-03-31 23:59:59.999"_s,
+                u"--dir"_s,
+                folder};
+    }
+
+    struct Stored {
+        QString outputDir;
+        QDateTime lastExport;
+    };
+
+    Stored storedValues() const {
+        TOraSession session;
+        connectEmbedded(session);
+        // Opened as the start-up opens it: a database without the key "\GLOBAL" keeps the
+        // values from the root of the tree.
+        TRegAccess global(&session);
+        global.SetDefaultPath(u"\\GLOBAL"_s, true);
+        return {global.ReadString(u"Rewizor"_s, u"OutputDir"_s, u"<none>"_s),
+                global.ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime()};
+    }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(ExportCommandTest, WritesWhatTheEngineWritesAndRemembersThePeriod) {
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QDir::toNativeSeparators(dir.filePath(u"out/1.epp"_s)));
+
+    // The engine called directly on the same database gives the same bytes.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"direct"_s));
+    TOraSession session;
+    connectEmbedded(session);
+    CentralExportDatabase database(session);
+    TdmExportRewizor engine(dir.filePath(u"tallyport.ini"_s), database);
+    engine.Directory = dir.filePath(u"direct"_s);
+    engine.NrEmisji = u"1"_s;
+    engine.DataOd = DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    engine.DataDo = DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)));
+    engine.RunExport();
+    const QByteArray exported = bytesOf(dir.filePath(u"out/1.epp"_s));
+    EXPECT_GT(exported.count("[NAGLOWEK]\r\n\"FS\""), 5);
+    EXPECT_EQ(exported, bytesOf(engine.ExportFilename));
+
+    const Stored stored = storedValues();
+    EXPECT_EQ(stored.outputDir, dir.filePath(u"out"_s));
+    EXPECT_EQ(stored.lastExport, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999), Qt::UTC));
+
+    // Without --dir the remembered folder is used.
+    const Run again = run(exportArguments(QString()).mid(0, 5));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, result.out);
+}
+
+TEST_F(ExportCommandTest, FailedExportKeepsTheLastExportedPeriod) {
+    const QString missing = dir.filePath(u"no/such/folder"_s);
+    const Run result = run(exportArguments(missing));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.startsWith(u"Błąd podczas eksportu: "_s)) << result.err.toStdString();
+
+    const Stored stored = storedValues();
+    EXPECT_EQ(stored.outputDir, missing);
+    EXPECT_EQ(stored.lastExport, QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+TEST_F(ExportCommandTest, UnreachableServerEndsWithAClearMessage) {
+    // Port 1 on loopback: nothing listens there, so the connection is refused at once.
+    const int port = 1;
+    TProfileList profiles(dir.path());
+    ASSERT_TRUE(profiles.WriteProfileNET2(
+        u"Zdalny"_s, {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s,
+                      QString::number(port), true}));
+
+    QStringList arguments = exportArguments(dir.filePath(u"out"_s));
+    arguments << u"-P=Zdalny"_s;
+    const Run result = run(arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.endsWith(u"Brak połączenia z bazą danych"_s))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(u"sekret-123"_s));
+    EXPECT_TRUE(QDir(dir.filePath(u"out"_s)).isEmpty());
+}
+
+}  // namespace
+}  // namespace tallyport
