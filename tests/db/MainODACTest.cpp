@@ -7,6 +7,7 @@
 #include "db/StandardErrorMessageSink.h"
 #include "support/MachineSettings.h"
 #include "support/Text.h"
+#include "tests/db/FakeClock.h"
 #include "tests/db/TestDatabase.h"
 
 #include <QFile>
@@ -28,14 +29,7 @@ using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class FakeClock final : public Clock {
-public:
-    milliseconds now() const override { return m_now; }
-    void sleep(milliseconds duration) override { m_now += duration; }
-
-private:
-    milliseconds m_now{1'000'000};
-};
+using test::FakeClock;
 
 struct ShownMessage {
     QString kind;

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 
 #include <gmock/gmock.h>
+#include "tests/db/FakeClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,14 +118,7 @@ private:
     QString m_line;
 };
 
-class FakeClock final : public Clock {
-public:
-    milliseconds now() const override { return m_now; }
-    void sleep(milliseconds duration) override { m_now += duration; }
-
-private:
-    milliseconds m_now{1'000'000};
-};
+using test::FakeClock;
 
 // A program folder whose profiles are the first-run ones (profile "Default": alias "xe"), a
 // machine-wide store, a temp folder for the lock, and a recording start log.
