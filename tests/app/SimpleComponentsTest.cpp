@@ -2,13 +2,13 @@
 #include "db/MainModuleSettings.h"
 #include "db/MainODAC.h"
 #include "db/StandardErrorMessageSink.h"
-#include "db/StartLog.h"
 #include "registry/ProcessRegistries.h"
 #include "registry/RegAccess.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 #include "tests/db/FakeClock.h"
+#include "tests/db/RecordingStartLog.h"
 
 #include <QDir>
 
@@ -18,25 +18,6 @@ namespace tallyport {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class RecordingStartLog final : public StartLog {
-public:
-    void Close() override { closed = true; }
-    void SetVersion(const QString&) override {}
-    void SetStanowisko(const QString&) override {}
-
-    QStringList lines;
-    bool shown = false;
-    bool closed = false;
-
-protected:
-    void open(StartLogHeight) override { shown = true; }
-    void append(const QString& text) override { m_line += text; }
-    void endLine() override { lines << std::exchange(m_line, QString()); }
-
-private:
-    QString m_line;
-};
 
 // A program folder holding the embedded database xe.db (empty but for the schema's absence of
 // rows), the profiles the start-up writes, and machine-wide settings of its own.
@@ -65,7 +46,7 @@ protected:
 
     test::TempDir dir;
     StandardErrorMessageSink messages;
-    RecordingStartLog startLog;
+    test::RecordingStartLog startLog;
     test::FakeClock clock;
 };
 
@@ -85,7 +66,8 @@ TEST_F(SimpleComponentsTest, OpensTheDatabaseEnvironmentAndClosesItAgain) {
         EXPECT_EQ(components->fProfileName, u"Dirararo");
         EXPECT_EQ(components->fStationName, u"SERV");
         EXPECT_TRUE(QFile::exists(dir.filePath(u"Profile/Dirararo.VantoraProfil"_s)));
-        EXPECT_TRUE(startLog.shown && startLog.closed);
+        EXPECT_TRUE(startLog.shownHeight.has_value());
+        EXPECT_FALSE(startLog.isOpen);
         EXPECT_EQ(startLog.lines, QStringList{u"Łączenie z serwerem bazy danych"_s});
     }
     expectNothingOpen();

@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 #include "tests/db/FakeClock.h"
+#include "tests/db/RecordingStartLog.h"
 
 #include <gtest/gtest.h>
 
@@ -92,31 +93,7 @@ TEST(ConsoleStartLogTest, HideScreenAmongParametersOneToFourSilencesIt) {
     }
 }
 
-// Keeps every line written, and whether the window would be open.
-class RecordingStartLog final : public StartLog {
-public:
-    void Close() override { isOpen = false; }
-    void SetVersion(const QString&) override {}
-    void SetStanowisko(const QString&) override {}
-
-    QStringList lines;
-    bool isOpen = false;
-    std::optional<StartLogHeight> shownHeight;
-
-protected:
-    void open(StartLogHeight height) override {
-        isOpen = true;
-        shownHeight = height;
-    }
-    void append(const QString& text) override { m_line += text; }
-    void endLine() override {
-        lines << m_line;
-        m_line.clear();
-    }
-
-private:
-    QString m_line;
-};
+using test::RecordingStartLog;
 
 using test::FakeClock;
 
