@@ -45,18 +45,18 @@ TRegAccess* UserReg() {
     return registries().user.get();
 }
 
-bool OpenGlobalReg(TOraSession* session, bool checkPath) {
+bool OpenGlobalReg(bool checkPath, TOraSession* session) {
     registries().global.reset();
     registries().global = std::make_unique<TRegAccess>(session);
     return registries().global->SetDefaultPath(u"\\GLOBAL"_s, checkPath);
 }
 
-bool OpenLocalReg(TOraSession* session, const QString& stationName, bool checkPath) {
+bool OpenLocalReg(const QString& stationName, bool checkPath, TOraSession* session) {
     return reuse(registries().local, session)
         .SetDefaultPath(u"\\WORKSTATIONS\\"_s + stationName, checkPath);
 }
 
-bool OpenUserReg(TOraSession* session, const QString& userName, bool checkPath) {
+bool OpenUserReg(const QString& userName, bool checkPath, TOraSession* session) {
     TRegAccess& user = reuse(registries().user, session);
     const bool found = user.SetDefaultPath(u"\\USERS\\"_s + userName, checkPath);
     user.SetSerwisLevel();

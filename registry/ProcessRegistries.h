@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry/MainModuleSession.h"
+
 #include <QString>
 
 namespace tallyport {
@@ -14,12 +16,15 @@ TRegAccess* GlobalReg();
 TRegAccess* LocalReg();
 TRegAccess* UserReg();
 
-// Replaces any global registry with a new one; the result is that of SetDefaultPath.
-bool OpenGlobalReg(TOraSession* session, bool checkPath);
+// The registries work on the main module's session unless given another. Opening the global
+// registry replaces any previous one; the result is that of SetDefaultPath.
+bool OpenGlobalReg(bool checkPath, TOraSession* session = mainModuleSessionOrNone());
 // The local and user registries are made once and then only pointed at their paths again.
-bool OpenLocalReg(TOraSession* session, const QString& stationName, bool checkPath);
+bool OpenLocalReg(const QString& stationName, bool checkPath,
+                  TOraSession* session = mainModuleSessionOrNone());
 // The user registry creates its entries with the service level.
-bool OpenUserReg(TOraSession* session, const QString& userName, bool checkPath);
+bool OpenUserReg(const QString& userName, bool checkPath,
+                 TOraSession* session = mainModuleSessionOrNone());
 // Frees the user, the local and the global registry, in this order.
 void CloseRegs();
 

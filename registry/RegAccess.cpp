@@ -238,7 +238,7 @@ std::unique_ptr<TRegAccess> CreateOwnGlobalReg(TOraSession* session) {
     return registry;
 }
 
-std::unique_ptr<TRegAccess> CreateOwnLocalReg(TOraSession* session, const QString& stationName) {
+std::unique_ptr<TRegAccess> CreateOwnLocalReg(const QString& stationName, TOraSession* session) {
     auto registry = std::make_unique<TRegAccess>(session);
     registry->SetDefaultPath(u"\\WORKSTATIONS\\"_s + stationName, false);
     return registry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/MainModuleSession.h"
 #include "registry/RegistryValue.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ inline constexpr int kAdmin = 1000;
 // committed when it returns. Each instance has its own store and lock.
 class TRegAccess {
 public:
-    explicit TRegAccess(TOraSession* session = nullptr);
+    explicit TRegAccess(TOraSession* session = mainModuleSessionOrNone());
     ~TRegAccess();
     TRegAccess(const TRegAccess&) = delete;
     TRegAccess& operator=(const TRegAccess&) = delete;
@@ -102,7 +103,8 @@ private:
 };
 
 // A registry on "\GLOBAL", and one on "\WORKSTATIONS\<station>", paths not checked.
-std::unique_ptr<TRegAccess> CreateOwnGlobalReg(TOraSession* session);
-std::unique_ptr<TRegAccess> CreateOwnLocalReg(TOraSession* session, const QString& stationName);
+std::unique_ptr<TRegAccess> CreateOwnGlobalReg(TOraSession* session = mainModuleSessionOrNone());
+std::unique_ptr<TRegAccess> CreateOwnLocalReg(const QString& stationName,
+                                              TOraSession* session = mainModuleSessionOrNone());
 
 }  // namespace tallyport

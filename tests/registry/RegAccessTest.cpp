@@ -178,7 +178,7 @@ TEST_P(RegAccessTest, AWriteCreatesTheMissingKeysWithTheInstancesLevel) {
 }
 
 TEST_P(RegAccessTest, ACheckedDefaultPathThatDoesNotExistLeavesTheRoot) {
-    EXPECT_FALSE(OpenGlobalReg(&session(), true));
+    EXPECT_FALSE(OpenGlobalReg(true, &session()));
     TRegAccess& reg = *GlobalReg();
     EXPECT_EQ(reg.pDefaultPath(), QString());
     EXPECT_FALSE(reg.DefaultPathOK());
@@ -188,22 +188,22 @@ TEST_P(RegAccessTest, ACheckedDefaultPathThatDoesNotExistLeavesTheRoot) {
     EXPECT_EQ(rowCount(), 2);  // Rewizor directly under the root, and its value
 
     ASSERT_TRUE(global->WriteString(kRewizor, u"OutputDir"_s, u"c:\\global"_s));
-    EXPECT_TRUE(OpenGlobalReg(&session(), true));
+    EXPECT_TRUE(OpenGlobalReg(true, &session()));
     EXPECT_EQ(GlobalReg()->pDefaultPath(), u"\\GLOBAL"_s);
     EXPECT_EQ(GlobalReg()->ReadString(kRewizor, u"OutputDir"_s, {}), u"c:\\global"_s);
 }
 
 TEST_P(RegAccessTest, ProcessRegistriesOpenOnTheirPathsAndClose) {
-    EXPECT_TRUE(OpenGlobalReg(&session(), false));
-    EXPECT_FALSE(OpenLocalReg(&session(), u"ST1"_s, true));
+    EXPECT_TRUE(OpenGlobalReg(false, &session()));
+    EXPECT_FALSE(OpenLocalReg(u"ST1"_s, true, &session()));
     TRegAccess* const local = LocalReg();
-    ASSERT_TRUE(CreateOwnLocalReg(&session(), u"ST1"_s)->WriteBool(kRewizor, u"b"_s, true));
-    EXPECT_TRUE(OpenLocalReg(&session(), u"ST1"_s, true));
+    ASSERT_TRUE(CreateOwnLocalReg(u"ST1"_s, &session())->WriteBool(kRewizor, u"b"_s, true));
+    EXPECT_TRUE(OpenLocalReg(u"ST1"_s, true, &session()));
     EXPECT_EQ(LocalReg(), local);  // pointed at its path again, not made anew
     EXPECT_TRUE(LocalReg()->ReadBool(kRewizor, u"b"_s, false));
     EXPECT_EQ(GlobalReg()->GetWorkstationNames(), QStringList{u"ST1"_s});
 
-    EXPECT_TRUE(OpenUserReg(&session(), u"."_s, false));
+    EXPECT_TRUE(OpenUserReg(u"."_s, false, &session()));
     EXPECT_EQ(UserReg()->SLevel(), reglevel::kSerwis);
     ASSERT_TRUE(UserReg()->WriteInteger(kRewizor, u"u"_s, 1));
     int level = 0;
