@@ -21,18 +21,18 @@ RegistryErrorHandler& handler() {
     return current;
 }
 
-}  // namespace
-
-void setRegistryErrorHandler(RegistryErrorHandler newHandler) {
-    const std::lock_guard lock(handlerLock());
-    handler() = std::move(newHandler);
-}
-
 QString exceptionText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Error*>(&error)) {
         return own->message();
     }
     return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+void setRegistryErrorHandler(RegistryErrorHandler newHandler) {
+    const std::lock_guard lock(handlerLock());
+    handler() = std::move(newHandler);
 }
 
 void reportRegistryError(const QString& message, const std::exception* error) noexcept {

@@ -19,7 +19,4 @@ void setRegistryErrorHandler(RegistryErrorHandler handler);
 // raised, and a failing report must not turn into one.
 void reportRegistryError(const QString& message, const std::exception* error = nullptr) noexcept;
 
-// The exception's message as the registry writes it.
-QString exceptionText(const std::exception& error);
-
 }  // namespace tallyport
