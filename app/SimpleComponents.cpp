@@ -194,16 +194,16 @@ void TSimpleComponents::openRegistries(bool languageBeforeUser) {
     TOraSession* session = &dmMainODAC()->GetSession();
     // A missing path is no failure: the registry then addresses the tree from its root.
     if (Parts & scpGlobalReg) {
-        OpenGlobalReg(session, true);
+        OpenGlobalReg(true, session);
     }
     if (Parts & scpLocalReg) {
-        OpenLocalReg(session, fStationName, true);
+        OpenLocalReg(fStationName, true, session);
     }
     if (languageBeforeUser) {
         createLanguageTexts();
     }
     if (Parts & scpUserReg) {
-        OpenUserReg(session, u"."_s, false);
+        OpenUserReg(u"."_s, false, session);
     }
     if (!languageBeforeUser) {
         createLanguageTexts();
