@@ -2,6 +2,7 @@
 
 #include "db/OraSQL.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace tallyport {
@@ -49,34 +50,102 @@ void TOraQuery::Open() {
             m_fields.push_back(std::make_unique<TOraField>(*this, i, record.fieldName(i)));
         }
     }
+    m_state = DataSetState::Browse;
+    if (m_uniDirectional) {
+        m_cursor = &query;
+        fetchNext();
+        return;
+    }
+    fetchAll(query);
+    First();
+}
+
+void TOraQuery::fetchAll(QSqlQuery& query) {
+    const int columns = static_cast<int>(m_fields.size());
     while (query.next()) {
         QList<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) {
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
             row.append(query.value(i));
         }
         m_rows.push_back(std::move(row));
     }
+    const QSqlError error = query.lastError();
     query.finish();  // releases SQLite's read lock at once
-    m_state = DataSetState::Browse;
-    First();
+    if (error.isValid()) {
+        Close();
+        raise(error);
+    }
+}
+
+void TOraQuery::fetchNext() {
+    if (m_cursor == nullptr) {
+        m_eof = true;
+        return;
+    }
+    if (!m_cursor->next()) {
+        const QSqlError error = m_cursor->lastError();
+        endCursor();
+        m_eof = true;
+        if (error.isValid()) {
+            raise(error);
+        }
+        return;
+    }
+    if (m_rows.empty()) {
+        m_rows.emplace_back(static_cast<qsizetype>(m_fields.size()));
+    }
+    QList<QVariant>& row = m_rows.front();
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        row[i] = m_cursor->value(static_cast<int>(i));
+    }
+    ++m_rowsRead;
+    m_eof = false;
+}
+
+void TOraQuery::endCursor() {
+    if (m_cursor != nullptr) {
+        m_cursor->finish();
+        m_cursor = nullptr;
+    }
+}
+
+void TOraQuery::preparedReleasing() {
+    m_cursor = nullptr;  // the driver query goes with the prepared statement
+}
+
+void TOraQuery::SetUniDirectional(bool uniDirectional) {
+    if (uniDirectional != m_uniDirectional) {
+        Close();
+        m_uniDirectional = uniDirectional;
+    }
 }
 
 void TOraQuery::Close() {
+    endCursor();
     m_rows.clear();
     m_editRow.clear();
     m_position = 0;
+    m_rowsRead = 0;
     m_eof = true;
     m_state = DataSetState::Inactive;
 }
 
 void TOraQuery::First() {
+    if (m_uniDirectional) {
+        if (m_rowsRead > 1) {
+            throw Error(u"Zapytanie jednokierunkowe nie wraca do pierwszego wiersza"_s);
+        }
+        return;
+    }
     m_position = 0;
     m_eof = m_rows.empty();
 }
 
 void TOraQuery::Next() {
-    if (m_position + 1 < m_rows.size()) {
+    if (m_uniDirectional) {
+        fetchNext();
+    } else if (m_position + 1 < m_rows.size()) {
         ++m_position;
     } else {
         m_eof = true;  // the last row stays current, as in the access pack
@@ -105,6 +174,9 @@ TOraField* TOraQuery::FindField(const QString& name) {
 
 bool TOraQuery::Locate(const QString& fieldName, const QVariant& value,
                        Qt::CaseSensitivity sensitivity) {
+    if (m_uniDirectional) {
+        throw Error(u"Zapytanie jednokierunkowe nie szuka wierszy"_s);
+    }
     const TOraField& field = FieldByName(fieldName);
     const std::size_t start = m_position;
     const bool eof = m_eof;
@@ -187,7 +259,7 @@ void TOraQuery::requireEditable() const {
     if (!Active()) {
         throw Error(u"Zapytanie nie jest otwarte"_s);
     }
-    if (m_readOnly) {
+    if (m_readOnly || m_uniDirectional) {
         throw Error(u"Zapytanie jest tylko do odczytu"_s);
     }
 }

@@ -38,6 +38,12 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 // A query whose rows are fetched whole when it opens. Rows can be changed through the
 // statements given for that: the update statement sees each field as ":FIELD" (the new
 // value) and ":OLD_FIELD" (the value read), the insert statement sees ":FIELD".
+//
+// Unidirectional, the query holds only the current row: each Next reads the next one from the
+// driver, so a walk over a large result needs no memory for it. Such a query is read once from
+// the top: First only before the first Next, no Locate, no editing; RecordCount counts the rows
+// read so far. On PostgreSQL the open walk owns the connection: run no other statement of the
+// session until it reaches Eof or is closed.
 class TOraQuery : public OraStatement {
 public:
     explicit TOraQuery(TOraSession* session = nullptr) : OraStatement(session) {}
@@ -51,7 +57,13 @@ public:
     void Next();
     bool Eof() const;
     bool IsEmpty() const { return m_rows.empty(); }
-    int RecordCount() const { return static_cast<int>(m_rows.size()); }
+    int RecordCount() const {
+        return static_cast<int>(m_uniDirectional ? m_rowsRead : m_rows.size());
+    }
+
+    // Takes effect at the next Open.
+    void SetUniDirectional(bool uniDirectional);
+    bool UniDirectional() const { return m_uniDirectional; }
 
     // Field objects stay the same across reopening while the columns stay the same.
     TOraField& FieldByName(const QString& name);
@@ -75,10 +87,15 @@ public:
 
 protected:
     void statementChanging() override { Close(); }
+    void preparedReleasing() override;
 
 private:
     friend class TOraField;
 
+    void fetchAll(QSqlQuery& query);
+    // Reads the cursor's next row into the current one; at the end the last row stays current.
+    void fetchNext();
+    void endCursor();
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
     void requireEditable() const;
@@ -88,6 +105,9 @@ private:
     std::vector<QList<QVariant>> m_rows;
     std::size_t m_position = 0;
     bool m_eof = true;
+    bool m_uniDirectional = false;
+    QSqlQuery* m_cursor = nullptr;  // the open unidirectional walk's driver query
+    std::size_t m_rowsRead = 0;
     DataSetState m_state = DataSetState::Inactive;
     bool m_readOnly = false;
     QString m_sqlUpdate;

@@ -43,6 +43,13 @@ void configure(QSqlDatabase& database, const ConnectionTarget& target, const QSt
     database.setConnectOptions(u"connect_timeout=10;application_name=tallyport"_s);
 }
 
+// An export reads most of the file several times over; with SQLite's default page cache of
+// 2 MB it would read the same pages from the file again and again.
+bool enlargeSqlitePageCache(const QSqlDatabase& database) {
+    QSqlQuery pragma(database);
+    return pragma.exec(u"PRAGMA cache_size = -65536"_s);  // kibibytes
+}
+
 void requireSavepointName(const QString& name) {
     static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
     if (!identifier.match(name).hasMatch()) {
@@ -81,7 +88,8 @@ void TOraSession::Connect() {
     configure(candidate, target, m_userName, m_password);
     const bool opened = candidate.open();
     const bool ready =
-        opened && (target.engine == OraEngine::PostgreSql || registerSqliteFunctions(candidate));
+        opened && (target.engine == OraEngine::PostgreSql ||
+                   (registerSqliteFunctions(candidate) && enlargeSqlitePageCache(candidate)));
     if (!ready) {
         EOraError error =
             opened
@@ -128,8 +136,17 @@ void TOraSession::Ping() {
     }
 }
 
-void TOraSession::StartTransaction() {
+void TOraSession::StartTransaction(TransactionMode mode) {
     runTransactionCommand(&QSqlDatabase::transaction, true);
+    if (mode == TransactionMode::ReadOnlySnapshot && m_engine == OraEngine::PostgreSql) {
+        try {
+            ExecSQL(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s);
+        } catch (const EOraError&) {
+            m_database.rollback();
+            m_inTransaction = false;
+            throw;
+        }
+    }
 }
 
 void TOraSession::Commit() {

@@ -11,6 +11,15 @@ namespace tallyport {
 
 class OraStatement;
 
+enum class TransactionMode {
+    ReadWrite,
+    // One consistent state of the database for every statement until the end; writes refused
+    // on PostgreSQL (REPEATABLE READ, READ ONLY). On SQLite the snapshot is the read lock, taken
+    // at the first read and held to the end, which in the rollback journal mode also holds off
+    // other connections' commits for that long.
+    ReadOnlySnapshot
+};
+
 // The one database session: an SQLite file (the embedded default) or a PostgreSQL server,
 // named like an Oracle server text (see resolveConnectionTarget). Every failure raises
 // EOraError. Statements attached to a session must not outlive it; disconnecting drops
@@ -44,7 +53,7 @@ public:
     void Ping();
     OraEngine Engine() const { return m_engine; }
 
-    void StartTransaction();
+    void StartTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     bool InTransaction() const { return m_inTransaction; }
     void Commit();
     void Rollback();

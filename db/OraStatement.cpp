@@ -177,7 +177,12 @@ OraStatement::PreparedStatement& OraStatement::prepared(const QString& text) {
     return *m_prepared;
 }
 
+void OraStatement::raise(const QSqlError& error) const {
+    session().raise(OraErrorContext::Statement, error);
+}
+
 void OraStatement::releasePrepared() {
+    preparedReleasing();
     m_prepared.reset();
     m_unprepared.reset();
 }

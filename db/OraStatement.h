@@ -3,6 +3,7 @@
 #include "db/OraValue.h"
 #include "db/SqlText.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,10 @@ protected:
     QSqlQuery& run(const QString& text);
     // Called when the text changes or the session goes away, before the change.
     virtual void statementChanging() {}
+    // Called before the driver query that `run` returned is dropped.
+    virtual void preparedReleasing() {}
+    // Raises EOraError for a failure of the driver query that `run` returned.
+    [[noreturn]] void raise(const QSqlError& error) const;
 
 private:
     friend class TOraSession;

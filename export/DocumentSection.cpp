@@ -15,6 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Pieces of about a megabyte of UTF-16 text: large enough that writing them costs nothing
+// per document, small enough that the section never needs the memory of the whole.
+constexpr qsizetype kPieceChars = 512 * 1024;
+
 constexpr int kPaymentTransfer = 2;
 constexpr int kPaymentCard = 4;
 
@@ -83,8 +87,9 @@ QString vatRowRecord(const VatRow& row, const FormatFlags& flags) {
 class DocumentWriter {
 public:
     DocumentWriter(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                   SalesTotals& totals, TrailingLists& lists)
+                   SalesTotals& totals, TrailingLists& lists, const SectionSink& sink)
         : m_source(source),
+          m_sink(sink),
           m_options(options),
           m_totals(totals),
           m_lists(lists),
@@ -120,9 +125,18 @@ public:
         m_section += u"\r\n\r\n"_s;
         writeVatRows(document.ID);
         addListEntries(document);
+        if (m_section.size() >= kPieceChars) {
+            flush();
+        }
     }
 
-    QString takeSection() { return std::move(m_section); }
+    // Hands on what is left; the buffer keeps its capacity for the next piece.
+    void flush() {
+        if (!m_section.isEmpty()) {
+            m_sink(m_section);
+            m_section.resize(0);
+        }
+    }
 
 private:
     QString headerRecord(const SalesDocument& d, const PaymentForm& payment,
@@ -208,6 +222,7 @@ private:
     }
 
     ExportSource& m_source;
+    const SectionSink& m_sink;
     const DocumentOptions& m_options;
     SalesTotals& m_totals;
     TrailingLists& m_lists;
@@ -218,11 +233,11 @@ private:
 
 }  // namespace
 
-QString EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                          SalesTotals& totals, TrailingLists& lists) {
-    DocumentWriter writer(source, ini, options, totals, lists);
+void EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
+                       SalesTotals& totals, TrailingLists& lists, const SectionSink& sink) {
+    DocumentWriter writer(source, ini, options, totals, lists, sink);
     source.forEachDocument([&writer](const SalesDocument& document) { writer.write(document); });
-    return writer.takeSection();
+    writer.flush();
 }
 
 }  // namespace tallyport

@@ -7,6 +7,9 @@
 #include "support/Money.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace tallyport {
 
@@ -25,9 +28,13 @@ struct SalesTotals {
     Money VATFV;
 };
 
+// Receives the document section in pieces, in order; each ends after a whole document.
+using SectionSink = std::function<void(QStringView piece)>;
+
 // The whole document section: for every sales document of the period its header record and
-// VAT rows. Adds to `totals` and `lists` as it goes; database errors throw.
-QString EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                          SalesTotals& totals, TrailingLists& lists);
+// VAT rows, handed to `sink` about every megabyte so that the section never sits whole in
+// memory. Adds to `totals` and `lists` as it goes; database errors throw.
+void EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
+                       SalesTotals& totals, TrailingLists& lists, const SectionSink& sink);
 
 }  // namespace tallyport

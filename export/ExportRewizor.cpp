@@ -65,7 +65,8 @@ void TdmExportRewizor::RunExport() {
     file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
     if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
         const DocumentOptions options{Flags, ExportNIPjakoKodKontrah, NrMag};
-        file.append(EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists));
+        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists,
+                          [&file](QStringView piece) { file.append(piece); });
     }
     if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
         file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));

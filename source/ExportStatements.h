@@ -77,12 +77,17 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
   LEFT JOIN AUTOAKT A ON NDR.AUTOID = A.AUTOID
   LEFT JOIN KIEROWCAAKT KI ON NDR.KIEROWCAID = KI.KierowcaID
   LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
- WHERE NDR.DATAWYSTAWIENIA BETWEEN :pDataOd AND :pDataDo
-   AND Length(NDR.NrDok) > 0
-   AND NDR.StacjaID = 0
-   AND NDR.TypDok IN (1, 10, 48, 49, 67)
+ WHERE &DokumentyOkresu
  ORDER BY NDR.DataWystawienia, NDR.NAGLDOKROZCHID
 )";
+
+// The macro DokumentyOkresu: the documents of squRozch, as header rows named NDR. The reads of
+// a whole period below use it too, so that they cover exactly the documents of the list.
+inline constexpr QStringView DokumentyOkresu =
+    uR"(NDR.DATAWYSTAWIENIA BETWEEN :pDataOd AND :pDataDo
+   AND Length(NDR.NrDok) > 0
+   AND NDR.StacjaID = 0
+   AND NDR.TypDok IN (1, 10, 48, 49, 67))";
 
 // The first payment form of document :NaglDokID. Of several forms the one recorded first (the
 // lowest key of the document's form rows) is taken, so that every engine gives the same.
@@ -212,6 +217,169 @@ SELECT CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS 
   LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
  WHERE PDR.NaglDokRozchID = :ID
  GROUP BY PDR.NaglDokRozchID
+)";
+
+// The statements below read what the ones above read for one key, for all documents of the
+// period at once, keyed by the first column ID and ordered by it; within a key the rows keep
+// the order of the one-key statement.
+
+// The payment forms of the documents, the first recorded first.
+inline constexpr QStringView sqGetFPLDokOkresu =
+    uR"(
+SELECT NDR.NAGLDOKROZCHID AS ID,
+       FPA.NAZWA AS Nazwa,
+       FPD.TerminPL AS TerminPL,
+       FPA.Typ AS Typ
+  FROM NaglDokRozch NDR
+  JOIN FORMAPLDOK FPD ON FPD.NAGLDOKROZCHID = NDR.NAGLDOKROZCHID
+  JOIN FORMAPLAKT FPA ON FPD.FORMAPLID = FPA.FORMAPLID
+ WHERE &DokumentyOkresu
+ ORDER BY NDR.NAGLDOKROZCHID, FPD.FORMAPLDOKID
+)";
+
+// The earlier states named by the documents' PrevID, one row per PrevID; DoID is null where
+// the earlier state is not a head-office document.
+inline constexpr QStringView squNaglKorRozchOkresu =
+    uR"(
+SELECT K.PrevID AS ID,
+       NDK.NAGLDOKROZCHID AS DoID,
+       NDK.DataWystawienia AS DoDataWyst,
+       NDK.NrDok AS DoNrDok,
+       NDK.TypDok AS DoTypDok,
+       VDR.BRUTTO AS DoRazemWartoscBrutto,
+       VDR.NETTO AS DoRazemWartoscNetto,
+       (VDR.BRUTTO - VDR.NETTO) AS DoRazemVAT,
+       (VDR.BRUTTO - COALESCE(PLAT.WARTOSC, 0)) AS DoRazemDoZaplaty
+  FROM (SELECT DISTINCT NDR.PrevID
+          FROM NaglDokRozch NDR
+         WHERE &DokumentyOkresu
+           AND NDR.PrevID <> 0) K
+  LEFT JOIN NaglDokRozch NDK ON NDK.NAGLDOKROZCHID = K.PrevID AND NDK.StacjaID = 0
+  LEFT JOIN (SELECT V.NAGLDOKROZCHID, SUM(V.BRUTTO) AS BRUTTO, SUM(V.NETTO) AS NETTO
+               FROM VATDOKROZCH V
+              WHERE V.NAGLDOKROZCHID IN (SELECT NDR.PrevID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
+              GROUP BY V.NAGLDOKROZCHID) VDR ON NDK.NAGLDOKROZCHID = VDR.NAGLDOKROZCHID
+  LEFT JOIN (SELECT P.NAGLDOKROZCHID, SUM(P.WARTOSC) AS WARTOSC
+               FROM PLATNOSCI P
+              WHERE P.NAGLDOKROZCHID IN (SELECT NDR.PrevID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
+              GROUP BY P.NAGLDOKROZCHID) PLAT ON NDK.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
+ ORDER BY K.PrevID
+)";
+
+// Every document's line count and GTU1 to GTU13, 1 when any of its lines is a product with the
+// marker set; a document without lines has count 0 and no marker.
+inline constexpr QStringView squPozycjeOkresu =
+    uR"(
+SELECT NDR.NAGLDOKROZCHID AS ID,
+       (SELECT COUNT(1) FROM PozDokRozch C WHERE C.NaglDokRozchID = NDR.NAGLDOKROZCHID) AS Ile,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU4, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU4,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU5, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU5,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU6, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU6,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU7, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU7,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU8, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU8,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU9, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU9,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU10, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU10,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU11, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU11,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU12, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU12,
+       CASE WHEN COALESCE(SUM(COALESCE(G.GTU13, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU13
+  FROM NaglDokRozch NDR
+  LEFT JOIN PozDokRozch PDR ON PDR.NaglDokRozchID = NDR.NAGLDOKROZCHID
+  LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
+ WHERE &DokumentyOkresu
+ GROUP BY NDR.NAGLDOKROZCHID
+ ORDER BY NDR.NAGLDOKROZCHID
+)";
+
+// oqVAT for every document: each join of the one-key statement also matches on the document.
+// Each FULL OUTER JOIN is written as a LEFT JOIN and the right side's rows without a match,
+// looked up in the indexed tables: SQLite would compare every pair of rows of a full join.
+// OwnSettled and EarlierSettled are the prepayments that the document and its earlier state
+// settle; Po and Przed the VAT tables of the document and of its earlier state.
+inline constexpr QStringView oqVATOkresu =
+    uR"(
+WITH OwnSettled AS (
+    SELECT ID, VATSymbol, VATProcent, BruttoP,
+           BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
+      FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
+              FROM NaglDokRozch NDR
+              JOIN RefPrzedplataRozch R ON NDR.NaglDokRozchID = R.NaglDokRozchID
+              JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
+              JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
+             WHERE &DokumentyOkresu
+               AND NDR.DataWystawienia > NP.DataWystawienia
+             GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
+EarlierSettled AS (
+    SELECT ID, VATSymbol, VATProcent, BruttoP,
+           BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
+      FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
+              FROM NaglDokRozch NDR
+              JOIN RefPrzedplataRozch R ON NDR.PrevID = R.NaglDokRozchID
+              JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
+              JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
+             WHERE &DokumentyOkresu
+               AND NDR.DataWystawienia > NP.DataWystawienia
+             GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
+Po AS (
+    SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
+           COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
+      FROM NaglDokRozch NDR
+      JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.NaglDokRozchID
+      LEFT JOIN OwnSettled P
+        ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
+     WHERE &DokumentyOkresu
+    UNION ALL
+    SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
+      FROM OwnSettled P
+     WHERE NOT EXISTS (SELECT 1
+                         FROM VATDokRozch V
+                        WHERE V.NaglDokRozchID = P.ID
+                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent)),
+Przed AS (
+    SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
+           COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
+      FROM NaglDokRozch NDR
+      JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.PrevID
+      LEFT JOIN EarlierSettled P
+        ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
+     WHERE &DokumentyOkresu
+    UNION ALL
+    SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
+      FROM EarlierSettled P
+     WHERE NOT EXISTS (SELECT 1
+                         FROM NaglDokRozch D
+                         JOIN VATDokRozch V ON V.NaglDokRozchID = D.PrevID
+                        WHERE D.NaglDokRozchID = P.ID
+                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent))
+SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
+  FROM (SELECT Po.ID,
+               Po.VATSymbol,
+               Po.VATProcent,
+               COALESCE(Po.Brutto, 0) - COALESCE(Przed.Brutto, 0) AS Brutto,
+               COALESCE(Po.Netto, 0) - COALESCE(Przed.Netto, 0) AS Netto,
+               COALESCE(Po.BruttoPrzedplaty, 0) - COALESCE(Przed.BruttoPrzedplaty, 0) AS BruttoPrzedplaty,
+               COALESCE(Po.NettoPrzedplaty, 0) - COALESCE(Przed.NettoPrzedplaty, 0) AS NettoPrzedplaty
+          FROM Po
+          LEFT JOIN Przed
+            ON Przed.ID = Po.ID AND Przed.VATSymbol = Po.VATSymbol AND Przed.VATProcent = Po.VATProcent
+        UNION ALL
+        SELECT Przed.ID, Przed.VATSymbol, Przed.VATProcent,
+               0 - COALESCE(Przed.Brutto, 0),
+               0 - COALESCE(Przed.Netto, 0),
+               0 - COALESCE(Przed.BruttoPrzedplaty, 0),
+               0 - COALESCE(Przed.NettoPrzedplaty, 0)
+          FROM Przed
+         WHERE NOT EXISTS (SELECT 1
+                             FROM VATDokRozch V
+                            WHERE V.NaglDokRozchID = Przed.ID
+                              AND V.VATSymbol = Przed.VATSymbol AND V.VATProcent = Przed.VATProcent)
+           AND NOT EXISTS (SELECT 1
+                             FROM OwnSettled P
+                            WHERE P.ID = Przed.ID
+                              AND P.VATSymbol = Przed.VATSymbol AND P.VATProcent = Przed.VATProcent)) VatTable
+ ORDER BY ID, VATSymbol NULLS LAST, VATProcent NULLS LAST
 )";
 
 // Every contractor that is the buyer or the payer of a head-office document, by name. The

@@ -3,12 +3,16 @@
 #include "db/OraSession.h"
 #include "source/ColumnQuery.h"
 #include "source/ExportStatements.h"
+#include "source/PeriodReads.h"
+#include "source/SourceRows.h"
+#include "support/Error.h"
 
 namespace tallyport {
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace sourcerows;
 
 // The columns each statement is read by, in the order of the name lists below them.
 
@@ -63,32 +67,8 @@ constexpr std::array<QStringView, 24> kDocumentColumns{u"ID",
                                                        u"KSEF",
                                                        u"DATAWYSTAWIENIA"};
 
-enum class PaymentFormColumn { Nazwa, TerminPL, Typ };
-constexpr std::array<QStringView, 3> kPaymentFormColumns{u"Nazwa", u"TerminPL", u"Typ"};
-
-enum class CorrectedColumn {
-    DoDataWyst,
-    DoNrDok,
-    DoRazemWartoscBrutto,
-    DoRazemWartoscNetto,
-    DoRazemVAT,
-    DoRazemDoZaplaty
-};
-constexpr std::array<QStringView, 6> kCorrectedColumns{
-    u"DoDataWyst",          u"DoNrDok",    u"DoRazemWartoscBrutto",
-    u"DoRazemWartoscNetto", u"DoRazemVAT", u"DoRazemDoZaplaty"};
-
 enum class CountColumn { Ile };
 constexpr std::array<QStringView, 1> kCountColumns{u"Ile"};
-
-enum class VatColumn { VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty };
-constexpr std::array<QStringView, 6> kVatColumns{
-    u"VATSymbol", u"VATProcent", u"Brutto", u"Netto", u"BruttoPrzedplaty", u"NettoPrzedplaty"};
-
-// GTU1 to GTU13, read by their number less one.
-constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColumns{
-    u"GTU1", u"GTU2", u"GTU3",  u"GTU4",  u"GTU5",  u"GTU6", u"GTU7",
-    u"GTU8", u"GTU9", u"GTU10", u"GTU11", u"GTU12", u"GTU13"};
 
 enum class ContractorColumn {
     Nazwa,
@@ -110,16 +90,8 @@ constexpr std::array<QStringView, 13> kContractorColumns{
     u"Logo",  u"Rodzaj",   u"Telefon",     u"Email",    u"Konto",      u"KodKraju"};
 
 using DocumentQuery = ColumnQuery<DocumentColumn, kDocumentColumns.size()>;
-using PaymentFormQuery = ColumnQuery<PaymentFormColumn, kPaymentFormColumns.size()>;
-using CorrectedQuery = ColumnQuery<CorrectedColumn, kCorrectedColumns.size()>;
 using CountQuery = ColumnQuery<CountColumn, kCountColumns.size()>;
-using VatQuery = ColumnQuery<VatColumn, kVatColumns.size()>;
-using GtuQuery = ColumnQuery<std::size_t, kGtuColumns.size()>;
 using ContractorQuery = ColumnQuery<ContractorColumn, kContractorColumns.size()>;
-
-int asInt(const TOraField& field) {
-    return static_cast<int>(field.AsInteger());
-}
 
 void readDocument(DocumentQuery& row, SalesDocument& document) {
     using C = DocumentColumn;
@@ -191,7 +163,12 @@ struct TdmExport::Queries {
           squDokRozchCount(session, exportsql::squDokRozchCount, kCountColumns),
           oqVAT(session, exportsql::oqVAT, kVatColumns),
           oqGTU(session, exportsql::oqGTU, kGtuColumns),
-          squKontr(session, exportsql::squKontr, kContractorColumns) {}
+          squKontr(session, exportsql::squKontr, kContractorColumns) {
+        // The walks read row by row: a period's documents would not fit in memory at once.
+        squRozch.query().SetUniDirectional(true);
+        squKontr.query().SetUniDirectional(true);
+        setDocumentsOfPeriod(squRozch.query());
+    }
 
     DocumentQuery squRozch;
     PaymentFormQuery sqGetFPLDok;
@@ -202,13 +179,25 @@ struct TdmExport::Queries {
     ContractorQuery squKontr;
 };
 
-TdmExport::TdmExport(TOraSession& session) : m_queries(std::make_unique<Queries>(session)) {
+TdmExport::TdmExport(TOraSession& session)
+    : m_session(session), m_queries(std::make_unique<Queries>(session)) {
     TOraMacro& macro = m_queries->squKontr.query().MacroByName(kDataDokumentow);
     macro.SetValue(exportsql::DataDokumentow.toString());
     macro.SetActive(false);
 }
 
-TdmExport::~TdmExport() = default;
+// Nothing was written: the snapshot is simply given up. Errors on the way out are swallowed,
+// the connection may be the reason the run ended.
+TdmExport::~TdmExport() {
+    m_periodReads.reset();
+    m_queries.reset();
+    if (m_ownsTransaction && m_session.InTransaction()) {
+        try {
+            m_session.Rollback();
+        } catch (const Error&) {
+        }
+    }
+}
 
 void TdmExport::setDataOd(DateTime value) {
     m_dataOd = value;
@@ -231,16 +220,17 @@ void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime valu
     query.ParamByName(parameter).SetAsDateTime(value);
 }
 
+// The per-document reads of the period are made before the walk and answered from memory
+// during it; on PostgreSQL the walk owns the connection while it streams.
 void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>& visit) {
     Queries& q = *m_queries;
-    const ScopeExit release([&q] {
+    const ScopeExit release([this, &q] {
         q.squRozch.close();
-        q.oqVAT.query().UnPrepare();
-        q.oqGTU.query().UnPrepare();
+        m_periodReads.reset();
     });
+    beginReading();
+    m_periodReads = std::make_unique<PeriodReads>(m_session, m_dataOd, m_dataDo);
     q.squRozch.open();
-    q.oqVAT.query().Prepare();
-    q.oqGTU.query().Prepare();
     SalesDocument document;
     for (; !q.squRozch.eof(); q.squRozch.next()) {
         readDocument(q.squRozch, document);
@@ -248,37 +238,51 @@ void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>&
     }
 }
 
+void TdmExport::beginReading() {
+    if (!m_ownsTransaction && !m_session.InTransaction()) {
+        m_session.StartTransaction(TransactionMode::ReadOnlySnapshot);
+        m_ownsTransaction = true;
+    }
+}
+
+bool TdmExport::readsDocumentOfPeriod(qint64 documentId) const {
+    return m_periodReads && m_periodReads->holdsDocument(documentId);
+}
+
 PaymentForm TdmExport::paymentForm(qint64 documentId) {
+    if (readsDocumentOfPeriod(documentId)) {
+        return m_periodReads->paymentForm(documentId);
+    }
+    beginReading();
     PaymentFormQuery& row = m_queries->sqGetFPLDok;
     row.query().ParamByName(u"NaglDokID"_s).SetAsInteger(documentId);
     row.open();
-    PaymentForm form;
-    if (!row.empty()) {
-        form.Nazwa = row[PaymentFormColumn::Nazwa].AsString();
-        form.TerminPL = asInt(row[PaymentFormColumn::TerminPL]);
-        form.Typ = asInt(row[PaymentFormColumn::Typ]);
-    }
+    const PaymentForm form = row.empty() ? PaymentForm() : readPaymentForm(row);
     row.close();
     return form;
 }
 
 std::optional<CorrectedDocument> TdmExport::correctedDocument(qint64 prevId) {
+    if (m_periodReads && m_periodReads->holdsEarlierState(prevId)) {
+        return m_periodReads->correctedDocument(prevId);
+    }
+    beginReading();
     CorrectedQuery& row = m_queries->squNaglKorRozch;
     row.query().ParamByName(u"pID"_s).SetAsInteger(prevId);
     row.open();
     std::optional<CorrectedDocument> corrected;
     if (!row.empty()) {
-        using C = CorrectedColumn;
-        corrected = CorrectedDocument{
-            row[C::DoDataWyst].AsDateTime(),        row[C::DoNrDok].AsString(),
-            row[C::DoRazemWartoscBrutto].AsMoney(), row[C::DoRazemWartoscNetto].AsMoney(),
-            row[C::DoRazemVAT].AsMoney(),           row[C::DoRazemDoZaplaty].AsMoney()};
+        corrected = readCorrectedDocument(row);
     }
     row.close();
     return corrected;
 }
 
 int TdmExport::positionCount(qint64 documentId) {
+    if (readsDocumentOfPeriod(documentId)) {
+        return m_periodReads->positionCount(documentId);
+    }
+    beginReading();
     CountQuery& row = m_queries->squDokRozchCount;
     row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
     row.open();
@@ -288,36 +292,37 @@ int TdmExport::positionCount(qint64 documentId) {
 }
 
 QList<VatRow> TdmExport::vatRows(qint64 documentId) {
+    if (readsDocumentOfPeriod(documentId)) {
+        return m_periodReads->vatRows(documentId);
+    }
+    beginReading();
     VatQuery& row = m_queries->oqVAT;
     row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
     row.open();
     QList<VatRow> rows;
     rows.reserve(row.query().RecordCount());
     for (; !row.eof(); row.next()) {
-        using C = VatColumn;
-        rows.append(VatRow{asInt(row[C::VATSymbol]), asInt(row[C::VATProcent]),
-                           row[C::Brutto].AsMoney(), row[C::Netto].AsMoney(),
-                           row[C::BruttoPrzedplaty].AsMoney(), row[C::NettoPrzedplaty].AsMoney()});
+        rows.append(readVatRow(row));
     }
     row.close();
     return rows;
 }
 
 GtuMarkers TdmExport::gtuMarkers(qint64 documentId) {
+    if (readsDocumentOfPeriod(documentId)) {
+        return m_periodReads->gtuMarkers(documentId);
+    }
+    beginReading();
     GtuQuery& row = m_queries->oqGTU;
     row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
     row.open();
-    GtuMarkers markers{};
-    if (!row.empty()) {
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            markers[i] = asInt(row[i]);
-        }
-    }
+    const GtuMarkers markers = row.empty() ? GtuMarkers{} : readGtuMarkers(row);
     row.close();
     return markers;
 }
 
 void TdmExport::forEachContractor(const std::function<void(const Contractor&)>& visit) {
+    beginReading();
     ContractorQuery& row = m_queries->squKontr;
     const ScopeExit release([&row] { row.close(); });
     row.open();

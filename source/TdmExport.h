@@ -6,11 +6,17 @@
 
 namespace tallyport {
 
+class PeriodReads;
 class TOraSession;
 
 // The source queries of one export run on the main database session, which must stay
-// connected while the module lives. The per-document queries are prepared on their first use
-// and executed again with each new key.
+// connected while the module lives. Unless the session is in a transaction already, the module
+// reads in a read-only transaction of its own, from its first read until it is destroyed, so
+// that every section of the file comes from one state of the database.
+//
+// While the documents are walked, the per-document reads of the documents of the period are
+// answered from reads of the whole period made before the walk; for any other key they run
+// their statement for that key.
 class TdmExport : public ExportSource {
 public:
     explicit TdmExport(TOraSession& session);
@@ -38,8 +44,13 @@ private:
     struct Queries;
 
     void setContractorPeriodBound(const QString& parameter, DateTime value);
+    void beginReading();
+    bool readsDocumentOfPeriod(qint64 documentId) const;
 
+    TOraSession& m_session;
+    bool m_ownsTransaction = false;
     std::unique_ptr<Queries> m_queries;
+    std::unique_ptr<PeriodReads> m_periodReads;  // during the walk of the documents
     DateTime m_dataOd;
     DateTime m_dataDo;
 };

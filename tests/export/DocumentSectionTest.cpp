@@ -56,7 +56,10 @@ protected:
         const IniFile ini(dir.filePath(u"t.ini"_s));
         const DocumentOptions options{FormatFlags::fromRewizorFormat(rewizorFormat), false,
                                       u"01"_s};
-        return EksportDokumentow(source, ini, options, totals, lists);
+        QString text;
+        EksportDokumentow(source, ini, options, totals, lists,
+                          [&text](QStringView piece) { text += piece; });
+        return text;
     }
 
     // The header fields of every document of the section, numbered from 1 as in the record.
@@ -96,6 +99,25 @@ TEST_F(DocumentSectionTest, InvoiceHeaderAndVatRows) {
               u"\"zw\",-1.00,10.00,0.00,10.00\r\n"
               u"\r\n");
     EXPECT_EQ(headers(0).front().size(), 63);  // 62 fields after the placeholder
+}
+
+// A long section reaches the sink in several pieces, each of whole documents.
+TEST_F(DocumentSectionTest, LongSectionArrivesInPiecesOfWholeDocuments) {
+    for (qint64 id = 1; id <= 2000; ++id) {
+        addDocument(cashInvoice(id));
+        source.vat.insert(id, {{0, 23, money(u"123"), money(u"100"), {}, {}}});
+    }
+    const IniFile ini(dir.filePath(u"t.ini"_s));
+    const DocumentOptions options{FormatFlags::fromRewizorFormat(4), false, u"01"_s};
+    QStringList pieces;
+    EksportDokumentow(source, ini, options, totals, lists,
+                      [&pieces](QStringView piece) { pieces.append(piece.toString()); });
+    ASSERT_GT(pieces.size(), 1);
+    for (const QString& piece : pieces) {
+        EXPECT_TRUE(piece.startsWith(u"[NAGLOWEK]\r\n"_s));
+        EXPECT_TRUE(piece.endsWith(u"\r\n\r\n"_s));
+    }
+    EXPECT_EQ(pieces.join(QString()).count(u"[NAGLOWEK]"_s), 2000);
 }
 
 TEST_F(DocumentSectionTest, PaymentFieldsFollowTheFormatRevision) {

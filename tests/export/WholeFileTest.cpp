@@ -147,6 +147,25 @@ TEST_P(WholeFileTest, ExportsMatchTheExpectedFiles) {
     }
 }
 
+// A run that fails ends the read transaction of its source queries: nothing stays locked.
+TEST_P(WholeFileTest, FailedRunEndsItsTransaction) {
+    createFixture();
+    session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
+    const QString folder = database().dir().filePath(u"failed"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    database().dir().write(u"failed/tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=3\r\n");
+    CentralExportDatabase central(session());
+    TdmExportRewizor engine(folder + u"/tallyport.ini"_s, central);
+    engine.Directory = folder;
+    engine.NrEmisji = u"1"_s;
+    engine.DataOd = at("2024-03-01 00:00:00.000");
+    engine.DataDo = at("2024-03-31 23:59:59.999");
+    EXPECT_THROW(engine.RunExport(), EOraError);
+    EXPECT_FALSE(session().InTransaction());
+    database().connect()->ExecSQL(u"DELETE FROM VATDOKROZCH"_s);
+    EXPECT_FALSE(QFileInfo::exists(engine.ExportFilename));
+}
+
 TALLYPORT_ENGINE_TEST_SUITE(WholeFileTest);
 
 }  // namespace

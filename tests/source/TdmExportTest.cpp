@@ -3,6 +3,7 @@
 #include "db/OraScript.h"
 #include "db/OraSession.h"
 #include "db/Schema.h"
+#include "support/Error.h"
 #include "tests/db/TestDatabase.h"
 
 #include <QDateTime>
@@ -391,6 +392,81 @@ TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
     session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
     setPeriod(kMarchFrom, kMarchTo);
     EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) {}), EOraError);
+}
+
+// Within the walk the per-document reads come from the reads of the whole period; they must
+// give what the statements for one key give, outside any walk.
+TEST_P(TdmExportTest, PeriodReadsAgreeWithTheReadsByKey) {
+    const auto describeReads = [](ExportSource& source, const SalesDocument& d) {
+        QString text;
+        QTextStream out(&text);
+        const PaymentForm form = source.paymentForm(d.ID);
+        out << d.ID << " form " << form.Nazwa << '|' << form.TerminPL << '|' << form.Typ;
+        if (d.PrevID != 0) {
+            const auto before = source.correctedDocument(d.PrevID);
+            out << " before " << (before ? before->DoNrDok : u"none"_s) << '|'
+                << (before ? before->DoDataWyst.days() : -1.0) << '|'
+                << (before ? before->DoRazemWartoscBrutto.units() : -1) << '|'
+                << (before ? before->DoRazemWartoscNetto.units() : -1) << '|'
+                << (before ? before->DoRazemVAT.units() : -1) << '|'
+                << (before ? before->DoRazemDoZaplaty.units() : -1);
+        }
+        out << " lines " << source.positionCount(d.ID);
+        for (const VatRow& row : source.vatRows(d.ID)) {
+            out << " vat " << row.VATSymbol << '|' << row.VATProcent << '|' << row.Brutto.units()
+                << '|' << row.Netto.units() << '|' << row.BruttoPrzedplaty.units() << '|'
+                << row.NettoPrzedplaty.units();
+        }
+        out << " gtu";
+        for (int marker : source.gtuMarkers(d.ID)) {
+            out << ' ' << marker;
+        }
+        out.flush();
+        return text;
+    };
+    const char* const periods[][2] = {{kMarchFrom, kMarchTo},
+                                      {"1900-01-01 00:00:00.000", "2099-12-31 23:59:59.999"}};
+    for (const auto& period : periods) {
+        setPeriod(period[0], period[1]);
+        std::vector<SalesDocument> walked;
+        QStringList fromPeriod;
+        m_source->forEachDocument([&](const SalesDocument& d) {
+            walked.push_back(d);
+            fromPeriod.append(describeReads(*m_source, d));
+        });
+        ASSERT_FALSE(walked.empty());
+        TdmExport byKey(session());
+        QStringList fromKeys;
+        for (const SalesDocument& d : walked) {
+            fromKeys.append(describeReads(byKey, d));
+        }
+        EXPECT_EQ(fromPeriod.join(u'\n').toStdString(), fromKeys.join(u'\n').toStdString())
+            << period[0];
+    }
+}
+
+// The module reads in a transaction of its own from its first read and ends it when it goes,
+// also after a failed walk; a transaction the session already had is left to its owner.
+TEST_P(TdmExportTest, OwnReadTransactionEndsWithTheModule) {
+    setPeriod(kMarchFrom, kMarchTo);
+    EXPECT_FALSE(session().InTransaction());
+    EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) { throw Error(u"stop"_s); }),
+                 Error);
+    EXPECT_TRUE(session().InTransaction());
+    m_source.reset();
+    EXPECT_FALSE(session().InTransaction());
+    // Nothing holds the database: another connection writes at once.
+    database().connect()->ExecSQL(u"DELETE FROM PLATNOSCI"_s);
+
+    session().StartTransaction();
+    {
+        TdmExport source(session());
+        source.setDataOd(at(kMarchFrom));
+        source.setDataDo(at(kMarchTo));
+        source.forEachDocument([](const SalesDocument&) {});
+    }
+    EXPECT_TRUE(session().InTransaction());
+    session().Rollback();
 }
 
 TALLYPORT_ENGINE_TEST_SUITE(TdmExportTest);

@@ -1,0 +1,134 @@
+#include "source/PeriodReads.h"
+
+#include "db/OraSession.h"
+#include "source/ExportStatements.h"
+#include "source/SourceRows.h"
+#include "support/Error.h"
+
+#include <QHash>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+using namespace sourcerows;
+
+namespace {
+
+// A period statement is read once from the top, row by row, without holding its result.
+void readForPeriod(TOraQuery& query, DateTime from, DateTime to) {
+    query.SetUniDirectional(true);
+    setDocumentsOfPeriod(query);
+    query.ParamByName(u"pDataOd"_s).SetAsDateTime(from);
+    query.ParamByName(u"pDataDo"_s).SetAsDateTime(to);
+}
+
+// Opens the query and hands every row with its key (the column ID) to `read`.
+template <typename Row, typename Read>
+void forEachKeyedRow(Row& row, Read read) {
+    row.open();
+    const TOraField& key = row.query().FieldByName(u"ID"_s);
+    for (; !row.eof(); row.next()) {
+        read(key.AsInteger());
+    }
+    row.close();
+}
+
+template <typename Value>
+void append(KeyedRows<Value>& rows, qint64 key, Value value) {
+    if (!rows.append(key, std::move(value))) {
+        throw Error(u"Wiersze okresu nie są uporządkowane według klucza"_s);
+    }
+}
+
+}  // namespace
+
+void setDocumentsOfPeriod(TOraQuery& query) {
+    query.MacroByName(u"DokumentyOkresu"_s).SetValue(exportsql::DokumentyOkresu.toString());
+}
+
+PeriodReads::PeriodReads(TOraSession& session, DateTime from, DateTime to) {
+    readLines(session, from, to);
+    readPaymentForms(session, from, to);
+    readCorrectedDocuments(session, from, to);
+    readVatRows(session, from, to);
+}
+
+void PeriodReads::readLines(TOraSession& session, DateTime from, DateTime to) {
+    GtuQuery row(session, exportsql::squPozycjeOkresu, kGtuColumns);
+    readForPeriod(row.query(), from, to);
+    const TOraField* count = nullptr;
+    forEachKeyedRow(row, [&](qint64 key) {
+        if (count == nullptr) {
+            count = &row.query().FieldByName(u"Ile"_s);
+        }
+        Lines lines{asInt(*count), 0};
+        const GtuMarkers markers = readGtuMarkers(row);
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            lines.gtuBits |= markers[i] != 0 ? quint16(1u << i) : quint16(0);
+        }
+        append(m_lines, key, lines);
+    });
+}
+
+void PeriodReads::readPaymentForms(TOraSession& session, DateTime from, DateTime to) {
+    PaymentFormQuery row(session, exportsql::sqGetFPLDokOkresu, kPaymentFormColumns);
+    readForPeriod(row.query(), from, to);
+    QHash<QString, QString> names;  // a few forms for many documents: one text each
+    forEachKeyedRow(row, [&](qint64 key) {
+        if (m_paymentForms.lastKeyIs(key)) {
+            return;  // the first form recorded is the document's
+        }
+        PaymentForm form = readPaymentForm(row);
+        auto name = names.constFind(form.Nazwa);
+        if (name == names.constEnd()) {
+            name = names.insert(form.Nazwa, form.Nazwa);
+        }
+        form.Nazwa = *name;
+        append(m_paymentForms, key, std::move(form));
+    });
+}
+
+void PeriodReads::readCorrectedDocuments(TOraSession& session, DateTime from, DateTime to) {
+    CorrectedQuery row(session, exportsql::squNaglKorRozchOkresu, kCorrectedColumns);
+    readForPeriod(row.query(), from, to);
+    forEachKeyedRow(row, [&](qint64 key) { append(m_corrected, key, readCorrectedDocument(row)); });
+}
+
+void PeriodReads::readVatRows(TOraSession& session, DateTime from, DateTime to) {
+    VatQuery row(session, exportsql::oqVATOkresu, kVatColumns);
+    readForPeriod(row.query(), from, to);
+    forEachKeyedRow(row, [&](qint64 key) { append(m_vatRows, key, readVatRow(row)); });
+}
+
+PaymentForm PeriodReads::paymentForm(qint64 documentId) const {
+    const auto forms = m_paymentForms.rowsOf(documentId);
+    return forms.empty() ? PaymentForm() : forms.front();
+}
+
+std::optional<CorrectedDocument> PeriodReads::correctedDocument(qint64 prevId) const {
+    const auto rows = m_corrected.rowsOf(prevId);
+    return rows.empty() ? std::nullopt : rows.front();
+}
+
+int PeriodReads::positionCount(qint64 documentId) const {
+    const auto lines = m_lines.rowsOf(documentId);
+    return lines.empty() ? 0 : lines.front().count;
+}
+
+QList<VatRow> PeriodReads::vatRows(qint64 documentId) const {
+    const auto rows = m_vatRows.rowsOf(documentId);
+    return QList<VatRow>(rows.begin(), rows.end());
+}
+
+GtuMarkers PeriodReads::gtuMarkers(qint64 documentId) const {
+    GtuMarkers markers{};
+    const auto lines = m_lines.rowsOf(documentId);
+    if (!lines.empty()) {
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            markers[i] = (lines.front().gtuBits >> i) & 1u;
+        }
+    }
+    return markers;
+}
+
+}  // namespace tallyport
