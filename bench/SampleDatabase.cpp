@@ -2,6 +2,9 @@
 
 #include "db/OraSession.h"
 #include "db/Schema.h"
+#include "registry/RegAccess.h"
+#include "registry/TdmAccRejestr.h"
+#include "support/Error.h"
 #include "support/Money.h"
 
 #include <QDateTime>
@@ -428,6 +431,14 @@ void createSampleDatabase(TOraSession& session, const SampleDatabaseOptions& opt
     } catch (...) {
         session.Rollback();
         throw;
+    }
+    // The settings tree a central database starts with: the global part, the head office's
+    // workstation and the users' part.
+    TdmAccRejestr registry(&session);
+    for (const QString& path : {u"\\GLOBAL"_s, u"\\WORKSTATIONS\\SERV"_s, u"\\USERS\\."_s}) {
+        if (registry.CheckAndCreatePath(path, reglevel::kSerwis) != regresult::kOk) {
+            throw Error(u"Cannot create the registry key %1"_s.arg(path));
+        }
     }
 }
 

@@ -88,10 +88,9 @@ protected:
     Stored storedValues() const {
         TOraSession session;
         connectEmbedded(session);
-        // Opened as the start-up opens it: a database without the key "\GLOBAL" keeps the
-        // values from the root of the tree.
+        // The sample database has the key "\\GLOBAL": the values must be under it.
         TRegAccess global(&session);
-        global.SetDefaultPath(u"\\GLOBAL"_s, true);
+        global.SetDefaultPath(u"\\GLOBAL"_s, false);
         return {global.ReadString(u"Rewizor"_s, u"OutputDir"_s, u"<none>"_s),
                 global.ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime()};
     }
