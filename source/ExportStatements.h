@@ -11,7 +11,9 @@
 namespace tallyport::exportsql {
 
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
-// The contractor columns are the payer's when there is one, else the buyer's.
+// The contractor columns are the payer's when there is one, else the buyer's. The VAT sums, the
+// deposit (VAT symbol 128) apart, come from one pass over the period's VAT rows; the sums read
+// only the period's documents, not the whole VAT and payment tables.
 inline constexpr QStringView squRozch =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
@@ -39,9 +41,9 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
        COALESCE(VDRS.BRUTTO, 0) AS RazemWartoscBrutto,
        COALESCE(VDRS.NETTO, 0) AS RazemWartoscNetto,
        (COALESCE(VDRS.BRUTTO, 0) - COALESCE(VDRS.NETTO, 0)) AS RazemVAT,
-       COALESCE(VDRK.BRUTTO, 0) AS KaucjaBrutto,
-       (COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRK.BRUTTO, 0)) AS RazemWartoscPelna,
-       ((COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRK.BRUTTO, 0)) - COALESCE(PLAT.WARTOSC, 0)) AS RazemDoZaplaty,
+       COALESCE(VDRS.KAUCJA, 0) AS KaucjaBrutto,
+       (COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) AS RazemWartoscPelna,
+       ((COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) - COALESCE(PLAT.WARTOSC, 0)) AS RazemDoZaplaty,
        concat(concat(KI.NAZWISKO, ' '), KI.IMIE) AS KierNazwImie,
        KI.NrEwid,
        NDR.KIEROWCAID,
@@ -59,21 +61,17 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
   LEFT JOIN KONTRAHENTAKT K ON NDR.KontrahentID = K.KONTRAHENTID
   LEFT JOIN KONTRAHENTAKT P ON NDR.PlatnikID = P.KONTRAHENTID
   LEFT JOIN (SELECT VDR.NAGLDOKROZCHID,
-                    ROUND(SUM(VDR.BRUTTO), 2) AS BRUTTO,
-                    ROUND(SUM(VDR.NETTO), 2) AS NETTO
+                    ROUND(SUM(CASE WHEN COALESCE(V.SYMBOL, 0) <> 128 THEN VDR.BRUTTO END), 2) AS BRUTTO,
+                    ROUND(SUM(CASE WHEN COALESCE(V.SYMBOL, 0) <> 128 THEN VDR.NETTO END), 2) AS NETTO,
+                    ROUND(SUM(CASE WHEN COALESCE(V.SYMBOL, 0) = 128 THEN VDR.BRUTTO END), 2) AS KAUCJA
                FROM VATDOKROZCH VDR
                JOIN VAT V ON VDR.VATID = V.VATID
-              WHERE COALESCE(V.SYMBOL, 0) <> 128
+              WHERE VDR.NAGLDOKROZCHID IN (SELECT NDR.NAGLDOKROZCHID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
               GROUP BY VDR.NAGLDOKROZCHID) VDRS ON NDR.NAGLDOKROZCHID = VDRS.NAGLDOKROZCHID
-  LEFT JOIN (SELECT VDR.NAGLDOKROZCHID,
-                    ROUND(SUM(VDR.BRUTTO), 2) AS BRUTTO
-               FROM VATDOKROZCH VDR
-               JOIN VAT V ON VDR.VATID = V.VATID
-              WHERE COALESCE(V.SYMBOL, 0) = 128
-              GROUP BY VDR.NAGLDOKROZCHID) VDRK ON NDR.NAGLDOKROZCHID = VDRK.NAGLDOKROZCHID
-  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(WARTOSC) AS WARTOSC
-               FROM PLATNOSCI
-              GROUP BY NAGLDOKROZCHID) PLAT ON NDR.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
+  LEFT JOIN (SELECT PL.NAGLDOKROZCHID, SUM(PL.WARTOSC) AS WARTOSC
+               FROM PLATNOSCI PL
+              WHERE PL.NAGLDOKROZCHID IN (SELECT NDR.NAGLDOKROZCHID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
+              GROUP BY PL.NAGLDOKROZCHID) PLAT ON NDR.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
   LEFT JOIN AUTOAKT A ON NDR.AUTOID = A.AUTOID
   LEFT JOIN KIEROWCAAKT KI ON NDR.KIEROWCAID = KI.KierowcaID
   LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
@@ -267,11 +265,12 @@ SELECT K.PrevID AS ID,
 )";
 
 // Every document's line count and GTU1 to GTU13, 1 when any of its lines is a product with the
-// marker set; a document without lines has count 0 and no marker.
+// marker set; a document without lines has count 0 and no marker. A line has at most one GTU
+// row (keyed by the product), so the join keeps one row per line for the count.
 inline constexpr QStringView squPozycjeOkresu =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
-       (SELECT COUNT(1) FROM PozDokRozch C WHERE C.NaglDokRozchID = NDR.NAGLDOKROZCHID) AS Ile,
+       COUNT(PDR.PozDokRozchID) AS Ile,
        CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
        CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
        CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
