@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace tallyport {
@@ -84,9 +85,22 @@ QString Money::toFixed2() const {
     const bool negative = hundredths < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
                                              : static_cast<std::uint64_t>(hundredths);
-    QString text = QString::number(magnitude / 100) + u'.' +
-                   QString::number(magnitude % 100).rightJustified(2, u'0');
-    return negative ? u'-' + text : text;
+    // Written backwards into one buffer: amounts are printed for every document, and building
+    // the text from pieces cost several allocations each.
+    char16_t digits[24];
+    char16_t* first = std::end(digits);
+    std::uint64_t rest = magnitude;
+    for (int place = 0; place < 3 || rest != 0; ++place) {
+        if (place == 2) {
+            *--first = u'.';
+        }
+        *--first = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    }
+    if (negative) {
+        *--first = u'-';
+    }
+    return QString(reinterpret_cast<const QChar*>(first), std::end(digits) - first);
 }
 
 }  // namespace tallyport
