@@ -210,14 +210,14 @@ private:
     }
 
     void addListEntries(const SalesDocument& document) {
-        m_lists.DataZakList << completionDateEntry(document);
+        m_lists.DataZakList.add(completionDateEntry(document));
         if (m_options.flags.RewizorWersjaJPK && hasJpkEntries(document.TypDok)) {
-            m_lists.MPPList << splitPaymentEntry(document);
-            m_lists.JPKList << jpkMarkersEntry(document, m_source.gtuMarkers(document.ID),
-                                               m_options.flags.RewizorWersjaFP);
+            m_lists.MPPList.add(splitPaymentEntry(document));
+            m_lists.JPKList.add(jpkMarkersEntry(document, m_source.gtuMarkers(document.ID),
+                                                m_options.flags.RewizorWersjaFP));
         }
         if (document.KSEF > 0) {
-            m_lists.KsefAllDocList << ksefEntry(document);
+            m_lists.KsefAllDocList.add(ksefEntry(document));
         }
     }
 

@@ -34,8 +34,12 @@ QString TylkoZnaki(QStringView text, bool alphanumeric) {
     return kept;
 }
 
+QString namedSectionHead(QStringView name) {
+    return u"[NAGLOWEK]\r\n\""_s + name.toString() + u"\"\r\n\r\n[ZAWARTOSC]\r\n"_s;
+}
+
 QString namedSection(QStringView name, const QStringList& records) {
-    QString block = u"[NAGLOWEK]\r\n\""_s + name.toString() + u"\"\r\n\r\n[ZAWARTOSC]\r\n"_s;
+    QString block = namedSectionHead(name);
     for (const QString& record : records) {
         block += record;
         block += u"\r\n";

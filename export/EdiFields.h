@@ -22,5 +22,7 @@ QString TylkoZnaki(QStringView text, bool alphanumeric);
 // "[NAGLOWEK]", the name in quotes, an empty line, "[ZAWARTOSC]", one record a line, an empty
 // line: the layout of the contractor register and of the trailing lists.
 QString namedSection(QStringView name, const QStringList& records);
+// The lines of namedSection before its records.
+QString namedSectionHead(QStringView name);
 
 }  // namespace tallyport

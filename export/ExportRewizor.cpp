@@ -71,17 +71,19 @@ void TdmExportRewizor::RunExport() {
     if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
         file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));
     }
-    file.append(trailingSections());
+    appendTrailingSections(file);
     file.commit();
 
     saveSummary();
 }
 
-QString TdmExportRewizor::trailingSections() const {
-    QString sections;
-    const auto add = [&sections](QStringView name, const QStringList& entries) {
+// Written list by list from the held lines, without a copy of them all.
+void TdmExportRewizor::appendTrailingSections(ExportFile& file) const {
+    const auto add = [&file](QStringView name, const TrailingList& entries) {
         if (!entries.isEmpty()) {
-            sections += namedSection(name, entries);
+            file.append(namedSectionHead(name));
+            file.append(entries.lines());
+            file.append(u"\r\n");
         }
     };
     add(u"DATYZAKONCZENIA", Lists.DataZakList);
@@ -90,7 +92,6 @@ QString TdmExportRewizor::trailingSections() const {
         add(u"DOKUMENTYZNACZNIKIJPKVAT", Lists.JPKList);
     }
     add(u"DOKUMENTYKSEF", Lists.KsefAllDocList);
-    return sections;
 }
 
 // The summary is informative: failing to save it does not fail the export, but an older summary

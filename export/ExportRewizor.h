@@ -15,6 +15,8 @@
 
 namespace tallyport {
 
+class ExportFile;
+
 // The export engine: one run writes the EDI++ file of a period and the summary beside it.
 // Set the inputs, call RunExport once, destroy the engine.
 class TdmExportRewizor {
@@ -40,7 +42,7 @@ public:
 
 private:
     void resetRun();
-    QString trailingSections() const;
+    void appendTrailingSections(ExportFile& file) const;
     void saveSummary() const;
 
     ExportDatabase& m_database;

@@ -3,17 +3,33 @@
 #include "source/ExportSource.h"
 
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
 namespace tallyport {
+
+// The entries of one listing section, kept as the section's lines in one text: there is an
+// entry per document, and a string each cost more memory than the text itself.
+class TrailingList {
+public:
+    void add(QStringView entry) {
+        m_lines += entry;
+        m_lines += u"\r\n";
+    }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // Every entry, in the order added, followed by CR LF.
+    const QString& lines() const { return m_lines; }
+
+private:
+    QString m_lines;
+};
 
 // The entries of the listing sections at the end of the file, one per exported document and
 // list, in document order.
 struct TrailingLists {
-    QStringList DataZakList;     // completion dates
-    QStringList MPPList;         // split payment
-    QStringList JPKList;         // JPK markers
-    QStringList KsefAllDocList;  // KSeF numbers
+    TrailingList DataZakList;     // completion dates
+    TrailingList MPPList;         // split payment
+    TrailingList JPKList;         // JPK markers
+    TrailingList KsefAllDocList;  // KSeF numbers
 };
 
 // "\"<kind code> <number>\",": the document named by kind code and number as stored.

@@ -213,9 +213,9 @@ TEST_F(DocumentSectionTest, CorrectionsCarryTheDifferenceButTotalsTheirOwnAmount
     EXPECT_EQ(totals.SprzBruttoFV, money(u"450"));
     EXPECT_EQ(totals.SprzNettoFV, money(u"365.85"));
     EXPECT_EQ(totals.VATFV, money(u"84.15"));
-    EXPECT_EQ(lists.DataZakList.size(), 5);
-    EXPECT_EQ(lists.MPPList.size(), 4);
-    EXPECT_EQ(lists.JPKList.size(), 4);
+    EXPECT_EQ(lists.DataZakList.lines().count(u"\r\n"), 5);
+    EXPECT_EQ(lists.MPPList.lines().count(u"\r\n"), 4);
+    EXPECT_EQ(lists.JPKList.lines().count(u"\r\n"), 4);
 }
 
 TEST_F(DocumentSectionTest, NamelessContractorAndFiscalStatusOff) {
@@ -262,18 +262,16 @@ TEST_F(DocumentSectionTest, ListsAreFedByRevisionAndKsefStatus) {
     addDocument(d);
 
     section(2);
-    EXPECT_EQ(lists.DataZakList, QStringList{u"\"FS FV/0012/03/24\",20240304000000"_s});
+    EXPECT_EQ(lists.DataZakList.lines(), u"\"FS FV/0012/03/24\",20240304000000\r\n"_s);
     EXPECT_TRUE(lists.MPPList.isEmpty());
     EXPECT_TRUE(lists.JPKList.isEmpty());
-    EXPECT_EQ(
-        lists.KsefAllDocList,
-        QStringList{
-            u"\"FS FV/0012/03/24\",5213000000-20240305-ABC,0,20240305000000,ONLINE ACCEPT"_s});
+    EXPECT_EQ(lists.KsefAllDocList.lines(),
+              u"\"FS FV/0012/03/24\",5213000000-20240305-ABC,0,20240305000000,ONLINE ACCEPT\r\n"_s);
 
     lists = {};
     section(3);
-    EXPECT_EQ(lists.MPPList, QStringList{u"\"FS FV/0012/03/24\",1"_s});
-    EXPECT_EQ(lists.JPKList.size(), 1);
+    EXPECT_EQ(lists.MPPList.lines(), u"\"FS FV/0012/03/24\",1\r\n"_s);
+    EXPECT_EQ(lists.JPKList.lines().count(u"\r\n"), 1);
 }
 
 }  // namespace
