@@ -236,9 +236,15 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
 )";
 
 // The earlier states named by the documents' PrevID, one row per PrevID; DoID is null where
-// the earlier state is not a head-office document.
+// the earlier state is not a head-office document. The sums read only the rows of those states,
+// found once in K.
 inline constexpr QStringView squNaglKorRozchOkresu =
     uR"(
+WITH K AS (
+    SELECT DISTINCT NDR.PrevID
+      FROM NaglDokRozch NDR
+     WHERE &DokumentyOkresu
+       AND NDR.PrevID <> 0)
 SELECT K.PrevID AS ID,
        NDK.NAGLDOKROZCHID AS DoID,
        NDK.DataWystawienia AS DoDataWyst,
@@ -248,19 +254,16 @@ SELECT K.PrevID AS ID,
        VDR.NETTO AS DoRazemWartoscNetto,
        (VDR.BRUTTO - VDR.NETTO) AS DoRazemVAT,
        (VDR.BRUTTO - COALESCE(PLAT.WARTOSC, 0)) AS DoRazemDoZaplaty
-  FROM (SELECT DISTINCT NDR.PrevID
-          FROM NaglDokRozch NDR
-         WHERE &DokumentyOkresu
-           AND NDR.PrevID <> 0) K
+  FROM K
   LEFT JOIN NaglDokRozch NDK ON NDK.NAGLDOKROZCHID = K.PrevID AND NDK.StacjaID = 0
-  LEFT JOIN (SELECT V.NAGLDOKROZCHID, SUM(V.BRUTTO) AS BRUTTO, SUM(V.NETTO) AS NETTO
-               FROM VATDOKROZCH V
-              WHERE V.NAGLDOKROZCHID IN (SELECT NDR.PrevID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
-              GROUP BY V.NAGLDOKROZCHID) VDR ON NDK.NAGLDOKROZCHID = VDR.NAGLDOKROZCHID
-  LEFT JOIN (SELECT P.NAGLDOKROZCHID, SUM(P.WARTOSC) AS WARTOSC
-               FROM PLATNOSCI P
-              WHERE P.NAGLDOKROZCHID IN (SELECT NDR.PrevID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
-              GROUP BY P.NAGLDOKROZCHID) PLAT ON NDK.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
+  LEFT JOIN (SELECT K.PrevID AS NAGLDOKROZCHID, SUM(V.BRUTTO) AS BRUTTO, SUM(V.NETTO) AS NETTO
+               FROM K
+               JOIN VATDOKROZCH V ON V.NAGLDOKROZCHID = K.PrevID
+              GROUP BY K.PrevID) VDR ON NDK.NAGLDOKROZCHID = VDR.NAGLDOKROZCHID
+  LEFT JOIN (SELECT K.PrevID AS NAGLDOKROZCHID, SUM(P.WARTOSC) AS WARTOSC
+               FROM K
+               JOIN PLATNOSCI P ON P.NAGLDOKROZCHID = K.PrevID
+              GROUP BY K.PrevID) PLAT ON NDK.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
  ORDER BY K.PrevID
 )";
 
@@ -295,40 +298,42 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
 // oqVAT for every document: each join of the one-key statement also matches on the document.
 // Each FULL OUTER JOIN is written as a LEFT JOIN and the right side's rows without a match,
 // looked up in the indexed tables: SQLite would compare every pair of rows of a full join.
+// Okres holds the period's documents, so that the document filter is evaluated once.
 // OwnSettled and EarlierSettled are the prepayments that the document and its earlier state
 // settle; Po and Przed the VAT tables of the document and of its earlier state.
 inline constexpr QStringView oqVATOkresu =
     uR"(
-WITH OwnSettled AS (
+WITH Okres AS (
+    SELECT NDR.NaglDokRozchID, NDR.PrevID, NDR.DataWystawienia
+      FROM NaglDokRozch NDR
+     WHERE &DokumentyOkresu),
+OwnSettled AS (
     SELECT ID, VATSymbol, VATProcent, BruttoP,
            BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
       FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-              FROM NaglDokRozch NDR
+              FROM Okres NDR
               JOIN RefPrzedplataRozch R ON NDR.NaglDokRozchID = R.NaglDokRozchID
               JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
               JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-             WHERE &DokumentyOkresu
-               AND NDR.DataWystawienia > NP.DataWystawienia
+             WHERE NDR.DataWystawienia > NP.DataWystawienia
              GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
 EarlierSettled AS (
     SELECT ID, VATSymbol, VATProcent, BruttoP,
            BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
       FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-              FROM NaglDokRozch NDR
+              FROM Okres NDR
               JOIN RefPrzedplataRozch R ON NDR.PrevID = R.NaglDokRozchID
               JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
               JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-             WHERE &DokumentyOkresu
-               AND NDR.DataWystawienia > NP.DataWystawienia
+             WHERE NDR.DataWystawienia > NP.DataWystawienia
              GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
 Po AS (
     SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
            COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-      FROM NaglDokRozch NDR
+      FROM Okres NDR
       JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.NaglDokRozchID
       LEFT JOIN OwnSettled P
         ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
-     WHERE &DokumentyOkresu
     UNION ALL
     SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
       FROM OwnSettled P
@@ -339,11 +344,10 @@ Po AS (
 Przed AS (
     SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
            COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-      FROM NaglDokRozch NDR
+      FROM Okres NDR
       JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.PrevID
       LEFT JOIN EarlierSettled P
         ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
-     WHERE &DokumentyOkresu
     UNION ALL
     SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
       FROM EarlierSettled P
