@@ -7,7 +7,6 @@
 #include "export/EdiFields.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace tallyport {
 
@@ -58,6 +57,25 @@ private:
     QHash<std::pair<int, int>, QString> m_categories;
 };
 
+// Appends comma-separated fields straight to the section: a list of a header's sixty-odd
+// fields joined for every document cost an allocation per field and one per record.
+class RecordAppender {
+public:
+    explicit RecordAppender(QString& text) : m_text(text) {}
+    RecordAppender& operator<<(QStringView field) {
+        if (!m_first) {
+            m_text += u',';
+        }
+        m_first = false;
+        m_text += field;
+        return *this;
+    }
+
+private:
+    QString& m_text;
+    bool m_first = true;
+};
+
 // The document's amounts as the header carries them: a correction's are the change it makes.
 struct DocumentAmounts {
     Money gross;
@@ -66,12 +84,13 @@ struct DocumentAmounts {
     Money toPay;
 };
 
-QString vatRowRecord(const VatRow& row, const FormatFlags& flags) {
+void appendVatRowRecord(QString& text, const VatRow& row, const FormatFlags& flags) {
     const Money vat = row.Brutto - row.Netto;
     const Money prepaymentVat = row.BruttoPrzedplaty - row.NettoPrzedplaty;
-    QStringList fields{quoted(vatRateText(row.VATSymbol, row.VATProcent)),
-                       PoleKwota(vatRateValue(row.VATSymbol, row.VATProcent)), PoleKwota(row.Netto),
-                       PoleKwota(vat), PoleKwota(row.Brutto)};
+    RecordAppender fields(text);
+    fields << quoted(vatRateText(row.VATSymbol, row.VATProcent))
+           << PoleKwota(vatRateValue(row.VATSymbol, row.VATProcent)) << PoleKwota(row.Netto)
+           << PoleKwota(vat) << PoleKwota(row.Brutto);
     if (flags.RewizorWersjaZaliczki) {
         fields << PoleKwota(row.Netto) << PoleKwota(vat) << PoleKwota(row.Brutto)
                << PoleKwota(row.NettoPrzedplaty) << PoleKwota(prepaymentVat)
@@ -79,9 +98,8 @@ QString vatRowRecord(const VatRow& row, const FormatFlags& flags) {
                << PoleKwota(prepaymentVat) << PoleKwota(row.BruttoPrzedplaty);
     }
     if (flags.RewizorWersjaFakturaMarza) {
-        fields << u"0.00"_s << u"0.00"_s << u"0.00"_s << u"0.00"_s;
+        fields << u"0.00" << u"0.00" << u"0.00" << u"0.00";
     }
-    return fields.join(u',');
 }
 
 class DocumentWriter {
@@ -121,7 +139,7 @@ public:
         }
 
         m_section += u"[NAGLOWEK]\r\n"_s;
-        m_section += headerRecord(document, payment, amounts, correctedNumber, correctedDate);
+        appendHeaderRecord(document, payment, amounts, correctedNumber, correctedDate);
         m_section += u"\r\n\r\n"_s;
         writeVatRows(document.ID);
         addListEntries(document);
@@ -139,9 +157,9 @@ public:
     }
 
 private:
-    QString headerRecord(const SalesDocument& d, const PaymentForm& payment,
-                         const DocumentAmounts& amounts, const QString& correctedNumber,
-                         DateTime correctedDate) {
+    void appendHeaderRecord(const SalesDocument& d, const PaymentForm& payment,
+                            const DocumentAmounts& amounts, const QString& correctedNumber,
+                            DateTime correctedDate) {
         const bool named = !d.KontrahNazwa.isEmpty();
         const auto contractor = [named](const QString& value) { return named ? value : QString(); };
         QString contractorCode;
@@ -162,8 +180,7 @@ private:
         const Money card = payment.Typ == kPaymentCard ? amounts.gross : Money();
         const DateTime dueDate(d.DataWyst.days() + payment.TerminPL);
 
-        QStringList f;
-        f.reserve(62);
+        RecordAppender f(m_section);
         f << quoted(RewizorTypDok(d.TypDok))                                               // 1
           << u"1"_s << (m_fiscalStatus ? u"0"_s : QString())                               // 2, 3
           << TylkoZnaki(d.NrDok, false) << QString() << QString()                          // 4-6
@@ -193,7 +210,6 @@ private:
           << PoleTekst(u"karta", 255) << PoleKwota(card)                                   // 56, 57
           << creditName << PoleKwota(credit)                                               // 58, 59
           << u"\"Polska\""_s << u"\"PL\""_s << u"0"_s;                                     // 60-62
-        return f.join(u',');
     }
 
     void writeVatRows(qint64 documentId) {
@@ -203,7 +219,7 @@ private:
         }
         m_section += u"[ZAWARTOSC]\r\n"_s;
         for (const VatRow& row : rows) {
-            m_section += vatRowRecord(row, m_options.flags);
+            appendVatRowRecord(m_section, row, m_options.flags);
             m_section += u"\r\n"_s;
         }
         m_section += u"\r\n"_s;
