@@ -57,16 +57,20 @@ QString KodKontrahenta(QStringView nip, QStringView logo, QStringView nazwa) {
     return code.left(kCodeLength);
 }
 
+QString contractorCode(bool fromTaxNumber, const QString& nip, const QString& logo,
+                       const QString& nazwa, const QString& nazwaSkr) {
+    if (nazwa.isEmpty()) {
+        return {};
+    }
+    return fromTaxNumber ? KodKontrahenta(nip, logo, nazwa) : nazwaSkr;
+}
+
 QString contractorRecord(const Contractor& contractor, const ContractorOptions& options) {
     // Without a name the identifying values stay empty; contact data is written regardless.
     const bool named = !contractor.Nazwa.isEmpty();
     const auto identity = [named](const QString& value) { return named ? value : QString(); };
-    QString code;
-    if (named) {
-        code = options.ExportNIPjakoKodKontrah
-                   ? KodKontrahenta(contractor.NIP, contractor.Logo, contractor.Nazwa)
-                   : contractor.NazwaSkr;
-    }
+    const QString code = contractorCode(options.ExportNIPjakoKodKontrah, contractor.NIP,
+                                        contractor.Logo, contractor.Nazwa, contractor.NazwaSkr);
 
     QStringList fields;
     fields.reserve(31);

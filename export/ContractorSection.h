@@ -11,6 +11,11 @@ namespace tallyport {
 // code (a personal number), else the last 20 characters of the name; digits and A-Z only.
 QString KodKontrahenta(QStringView nip, QStringView logo, QStringView nazwa);
 
+// The code a contractor is written under, in the document headers and the register alike:
+// KodKontrahenta with `fromTaxNumber`, else the short name; empty for a contractor without a name.
+QString contractorCode(bool fromTaxNumber, const QString& nip, const QString& logo,
+                       const QString& nazwa, const QString& nazwaSkr);
+
 struct ContractorOptions {
     bool ExportNIPjakoKodKontrah = false;  // codes from KodKontrahenta instead of the short name
     bool ExportKodKontrahISO = false;      // a 31st field with the country code

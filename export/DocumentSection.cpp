@@ -162,12 +162,8 @@ private:
                             DateTime correctedDate) {
         const bool named = !d.KontrahNazwa.isEmpty();
         const auto contractor = [named](const QString& value) { return named ? value : QString(); };
-        QString contractorCode;
-        if (named) {
-            contractorCode = m_options.ExportNIPjakoKodKontrah
-                                 ? KodKontrahenta(d.KontrahNIP, d.KontrahLogo, d.KontrahNazwa)
-                                 : d.KontrahNazwaSkr;
-        }
+        const QString code = contractorCode(m_options.ExportNIPjakoKodKontrah, d.KontrahNIP,
+                                            d.KontrahLogo, d.KontrahNazwa, d.KontrahNazwaSkr);
 
         const FormatFlags& flags = m_options.flags;
         const bool transferVariant =
@@ -186,7 +182,7 @@ private:
           << TylkoZnaki(d.NrDok, false) << QString() << QString()                          // 4-6
           << quoted(d.NrDok) << quoted(correctedNumber) << PoleData(correctedDate)         // 7-9
           << QString() << QString()                                                        // 10, 11
-          << PoleTekst(contractorCode, 20)                                                 // 12
+          << PoleTekst(code, 20)                                                           // 12
           << PoleTekst(contractor(d.KontrahNazwaSkr), 40)                                  // 13
           << PoleTekst(contractor(d.KontrahNazwa), 255)                                    // 14
           << PoleTekst(contractor(d.KontrahMiejscowosc), 30)                               // 15
