@@ -432,6 +432,10 @@ void createSampleDatabase(TOraSession& session, const SampleDatabaseOptions& opt
         session.Rollback();
         throw;
     }
+    // Planner statistics, as a database in use has them: without them PostgreSQL plans the
+    // export's joins for empty tables and runs them hundreds of times slower.
+    session.ExecSQL(u"ANALYZE"_s);
+
     // The settings tree a central database starts with: the global part, the head office's
     // workstation and the users' part.
     TdmAccRejestr registry(&session);
