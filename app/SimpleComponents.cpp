@@ -114,6 +114,11 @@ void TSimpleComponents::open(Profile profile, const QString& name) {
     }
 }
 
+QString TSimpleComponents::programFolder() const {
+    return m_environment.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                 : m_environment.programFolder;
+}
+
 void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     if (profile == Profile::None) {
         fProfileName = u"DEFAULT"_s;
@@ -121,9 +126,7 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
         mainModuleSettings().connection.profile.StationName = fStationName;
         return;
     }
-    TProfileList profiles(m_environment.programFolder.isEmpty()
-                              ? QCoreApplication::applicationDirPath()
-                              : m_environment.programFolder);
+    TProfileList profiles(programFolder());
     ConnectionSettings settings;
     switch (profile) {
         case Profile::Default:
@@ -160,13 +163,11 @@ void TSimpleComponents::createMainModule(bool checkVersion) {
                                                             ? *m_environment.clock
                                                             : systemClock()};
     services.startLocalDatabase = m_environment.startLocalDatabase;
-    if (!m_environment.programFolder.isEmpty()) {
-        // Aliases and the embedded database live beside the program.
-        services.connect = [folder = m_environment.programFolder](TOraSession& session) {
-            session.SetAliasFolder(folder);
-            session.Connect();
-        };
-    }
+    // Aliases and the embedded database live beside the program.
+    services.connect = [folder = programFolder()](TOraSession& session) {
+        session.SetAliasFolder(folder);
+        session.Connect();
+    };
     mainModule() = std::make_unique<TdmMainODAC>(std::move(services));
     setDmMainODAC(mainModule().get());
     showCompanyData();
@@ -214,9 +215,7 @@ void TSimpleComponents::createLanguageTexts() {
     if (!(Parts & scpMultiLang) || languageTexts() != nullptr) {
         return;
     }
-    TProfileList profiles(m_environment.programFolder.isEmpty()
-                              ? QCoreApplication::applicationDirPath()
-                              : m_environment.programFolder);
+    TProfileList profiles(programFolder());
     const bool writeMissing =
         GlobalReg() != nullptr &&
         GlobalReg()->ReadBool(u"Siec\\StacjaKonf"_s, u"ZapiszNoweZmienneLang"_s, false);

@@ -77,6 +77,7 @@ private:
     static std::unique_ptr<TSimpleComponents> build(Profile profile, const QString& name,
                                                     TSimpleCompParts parts,
                                                     const StartUpEnvironment& environment);
+    QString programFolder() const;
     void open(Profile profile, const QString& name);
     void readProfile(Profile profile, const QString& name);
     void createMainModule(bool checkVersion);

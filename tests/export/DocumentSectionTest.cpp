@@ -3,6 +3,7 @@
 #include "tests/export/MemorySource.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DateTime at(int y, int m, int d, int h = 0, int min = 0) {
-    return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-}
-
-Money money(const char16_t* text) {
-    return *Money::parse(QStringView(text));
-}
+using test::at;
+using test::money;
 
 SalesDocument cashInvoice(qint64 id) {
     SalesDocument d;
@@ -33,10 +29,10 @@ SalesDocument cashInvoice(qint64 id) {
     d.DataWyst = at(2024, 3, 5, 8, 0);
     d.DataSprz = at(2024, 3, 4);
     d.Odbiorca = u"Odbiorca, Jan"_s;
-    d.RazemWartoscBrutto = money(u"123");
-    d.RazemWartoscNetto = money(u"100");
-    d.RazemVAT = money(u"23");
-    d.RazemDoZaplaty = money(u"123");
+    d.RazemWartoscBrutto = money("123");
+    d.RazemWartoscNetto = money("100");
+    d.RazemVAT = money("23");
+    d.RazemDoZaplaty = money("123");
     return d;
 }
 
@@ -82,8 +78,8 @@ protected:
 
 TEST_F(DocumentSectionTest, InvoiceHeaderAndVatRows) {
     addDocument(cashInvoice(1));
-    source.vat.insert(1, {{0, 23, money(u"123"), money(u"100"), {}, {}},
-                          {64, 0, money(u"10"), money(u"10"), {}, {}}});
+    source.vat.insert(1, {{0, 23, money("123"), money("100"), {}, {}},
+                          {64, 0, money("10"), money("10"), {}, {}}});
 
     EXPECT_EQ(section(0),
               u"[NAGLOWEK]\r\n"
@@ -105,7 +101,7 @@ TEST_F(DocumentSectionTest, InvoiceHeaderAndVatRows) {
 TEST_F(DocumentSectionTest, LongSectionArrivesInPiecesOfWholeDocuments) {
     for (qint64 id = 1; id <= 2000; ++id) {
         addDocument(cashInvoice(id));
-        source.vat.insert(id, {{0, 23, money(u"123"), money(u"100"), {}, {}}});
+        source.vat.insert(id, {{0, 23, money("123"), money("100"), {}, {}}});
     }
     const IniFile ini(dir.filePath(u"t.ini"_s));
     const DocumentOptions options{FormatFlags::fromRewizorFormat(4), false, u"01"_s};
@@ -159,12 +155,12 @@ TEST_F(DocumentSectionTest, CorrectionsCarryTheDifferenceButTotalsTheirOwnAmount
     correction.TypDok = 10;
     correction.NrDok = u"FK/1/24"_s;
     correction.PrevID = 90;
-    correction.RazemWartoscBrutto = money(u"150");
-    correction.RazemWartoscNetto = money(u"121.95");
-    correction.RazemVAT = money(u"28.05");
-    correction.RazemDoZaplaty = money(u"150");
-    source.correctedDocuments.insert(90, {at(2024, 2, 10, 9, 0), u"FV/7/24"_s, money(u"200"),
-                                          money(u"162.60"), money(u"37.40"), money(u"180")});
+    correction.RazemWartoscBrutto = money("150");
+    correction.RazemWartoscNetto = money("121.95");
+    correction.RazemVAT = money("28.05");
+    correction.RazemDoZaplaty = money("150");
+    source.correctedDocuments.insert(90, {at(2024, 2, 10, 9, 0), u"FV/7/24"_s, money("200"),
+                                          money("162.60"), money("37.40"), money("180")});
 
     SalesDocument prepaymentCorrection = correction;
     prepaymentCorrection.ID = 3;
@@ -210,9 +206,9 @@ TEST_F(DocumentSectionTest, CorrectionsCarryTheDifferenceButTotalsTheirOwnAmount
     EXPECT_EQ(h[4][19], u"\"Sprzedaż gotówkowa\"");  // FKOR falls back to FV-Gotowka
 
     // Only kinds 1 and 10 count, with their own stored amounts.
-    EXPECT_EQ(totals.SprzBruttoFV, money(u"450"));
-    EXPECT_EQ(totals.SprzNettoFV, money(u"365.85"));
-    EXPECT_EQ(totals.VATFV, money(u"84.15"));
+    EXPECT_EQ(totals.SprzBruttoFV, money("450"));
+    EXPECT_EQ(totals.SprzNettoFV, money("365.85"));
+    EXPECT_EQ(totals.VATFV, money("84.15"));
     EXPECT_EQ(lists.DataZakList.lines().count(u"\r\n"), 5);
     EXPECT_EQ(lists.MPPList.lines().count(u"\r\n"), 4);
     EXPECT_EQ(lists.JPKList.lines().count(u"\r\n"), 4);
@@ -237,7 +233,7 @@ TEST_F(DocumentSectionTest, NamelessContractorAndFiscalStatusOff) {
 
 TEST_F(DocumentSectionTest, VatRowsLengthenWithTheRevision) {
     addDocument(cashInvoice(1));
-    source.vat.insert(1, {{0, 23, money(u"246"), money(u"200"), money(u"123"), money(u"100")}});
+    source.vat.insert(1, {{0, 23, money("246"), money("200"), money("123"), money("100")}});
     const auto vatLine = [this](int format) {
         const QString text = section(format);
         return text.section(u"[ZAWARTOSC]\r\n"_s, 1).section(u"\r\n"_s, 0, 0);

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ public:
     test::MemorySource source;
 };
 
-DateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0) {
-    return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min, s, ms)));
-}
+using test::at;
 
 // The run with the database sections switched off: header block, trailing sections, summary.
 class ExportRunTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "export/TrailingLists.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DateTime at(int y, int m, int d, int h = 0, int min = 0) {
-    return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-}
+using test::at;
 
 SalesDocument invoice() {
     SalesDocument d;

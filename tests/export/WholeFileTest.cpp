@@ -4,6 +4,7 @@
 #include "export/ExportRewizor.h"
 #include "support/Text.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Values.h"
 #include "tests/db/TestDatabase.h"
 
 #include <QDir>
@@ -64,10 +65,7 @@ const WholeFileCase kCases[] = {
      "2023-01-31 23:59:59.999"},
 };
 
-DateTime at(const char* text) {
-    return DateTime::fromQDateTime(
-        QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss.zzz"_s));
-}
+using test::at;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

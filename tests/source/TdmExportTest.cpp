@@ -4,6 +4,7 @@
 #include "db/OraSession.h"
 #include "db/Schema.h"
 #include "support/Error.h"
+#include "tests/common/Values.h"
 #include "tests/db/TestDatabase.h"
 
 #include <QDateTime>
@@ -46,14 +47,8 @@ void createFixture(TOraSession& session) {
     session.Commit();
 }
 
-DateTime at(const char* text) {
-    return DateTime::fromQDateTime(
-        QDateTime::fromString(QString::fromUtf8(text), u"yyyy-MM-dd HH:mm:ss.zzz"_s));
-}
-
-Money money(const char* text) {
-    return Money::parse(QString::fromUtf8(text)).value();
-}
+using test::at;
+using test::money;
 
 constexpr const char* kMarchFrom = "2024-03-01 00:00:00.000";
 constexpr const char* kMarchTo = "2024-03-31 23:59:59.999";
