@@ -2,7 +2,7 @@
 
 #include "app/ExportSettings.h"
 #include "export/CentralExportDatabase.h"
-#include "export/ExportRewizor.h"
+#include "export/TdmExportRewizor.h"
 #include "support/Error.h"
 
 namespace tallyport {

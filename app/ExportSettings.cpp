@@ -1,6 +1,6 @@
 #include "app/ExportSettings.h"
 
-#include "registry/RegAccess.h"
+#include "registry/TRegAccess.h"
 
 namespace tallyport::rewizor {
 

@@ -1,6 +1,6 @@
 #include "bench/DatabaseArgument.h"
 
-#include "db/OraSession.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 //   tallyport-export-bench sqlite:FILE.db | postgresql://USER:PASSWORD@HOST:PORT/DB
 
 #include "bench/DatabaseArgument.h"
-#include "db/OraSession.h"
 #include "export/CentralExportDatabase.h"
-#include "export/ExportRewizor.h"
+#include "export/TdmExportRewizor.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 
 #include <QCoreApplication>

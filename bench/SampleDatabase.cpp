@@ -1,9 +1,9 @@
 #include "bench/SampleDatabase.h"
 
-#include "db/OraSession.h"
-#include "db/Schema.h"
-#include "registry/RegAccess.h"
+#include "registry/TRegAccess.h"
 #include "registry/TdmAccRejestr.h"
+#include "schema/Schema.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 #include "support/Money.h"
 

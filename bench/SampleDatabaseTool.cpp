@@ -2,7 +2,7 @@
 
 #include "bench/DatabaseArgument.h"
 #include "bench/SampleDatabase.h"
-#include "db/OraSession.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 
 #include <QCommandLineParser>

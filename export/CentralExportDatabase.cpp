@@ -1,6 +1,6 @@
 #include "export/CentralExportDatabase.h"
 
-#include "db/AppTools.h"
+#include "schema/TAppDBTools.h"
 #include "source/TdmExport.h"
 
 namespace tallyport {

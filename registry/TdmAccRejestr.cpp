@@ -1,11 +1,11 @@
 #include "registry/TdmAccRejestr.h"
 
-#include "db/OraQuery.h"
-#include "db/OraSQL.h"
-#include "db/OraSession.h"
 #include "registry/RegistryErrorReport.h"
 #include "registry/RegistryPath.h"
-#include "registry/RegistryRowIdCache.h"
+#include "registry/TCacheRejestrID.h"
+#include "sql/TOraQuery.h"
+#include "sql/TOraSQL.h"
+#include "sql/TOraSession.h"
 #include "support/Log.h"
 #include "support/Text.h"
 

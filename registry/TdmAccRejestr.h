@@ -1,6 +1,5 @@
 #pragma once
 
-#include "registry/MainModuleSession.h"
 #include "registry/RegistryLookupStatement.h"
 #include "registry/RegistryValue.h"
 
@@ -34,7 +33,7 @@ inline constexpr int kError = 7;  // an exception, no connection, a write that d
 // through. Not thread-safe: its facade serialises the calls.
 class TdmAccRejestr {
 public:
-    explicit TdmAccRejestr(TOraSession* session = mainModuleSessionOrNone());
+    explicit TdmAccRejestr(TOraSession* session);
     ~TdmAccRejestr();
     TdmAccRejestr(const TdmAccRejestr&) = delete;
     TdmAccRejestr& operator=(const TdmAccRejestr&) = delete;

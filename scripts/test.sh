@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, starts a throwaway PostgreSQL cluster and runs every test.
+# UndefinedBehaviorSanitizer (warnings are errors), starts a throwaway PostgreSQL cluster and runs
+# every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALLYPORT_TEST_BUILD:-$root/build-test}
 
 "$root/scripts/setup.sh"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLYPORT_SANITIZE=ON
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLYPORT_SANITIZE=ON -DTALLYPORT_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$(nproc)"
 
 cluster=$(mktemp -d /tmp/tallyport-pg.XXXXXX)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/OraQuery.h"
+#include "sql/TOraQuery.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "source/PeriodReads.h"
 
-#include "db/OraSession.h"
 #include "source/ExportStatements.h"
 #include "source/SourceRows.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 
 #include <QHash>

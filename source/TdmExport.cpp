@@ -1,10 +1,10 @@
 #include "source/TdmExport.h"
 
-#include "db/OraSession.h"
 #include "source/ColumnQuery.h"
 #include "source/ExportStatements.h"
 #include "source/PeriodReads.h"
 #include "source/SourceRows.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 
 namespace tallyport {

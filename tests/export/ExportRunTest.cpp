@@ -1,4 +1,4 @@
-#include "export/ExportRewizor.h"
+#include "export/TdmExportRewizor.h"
 #include "support/Error.h"
 #include "support/Text.h"
 #include "tests/common/TempDir.h"

@@ -1,11 +1,11 @@
-#include "db/OraScript.h"
-#include "db/Schema.h"
 #include "export/CentralExportDatabase.h"
-#include "export/ExportRewizor.h"
+#include "export/TdmExportRewizor.h"
+#include "schema/Schema.h"
+#include "sql/TOraScript.h"
 #include "support/Text.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"
-#include "tests/db/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "tests/registry/RegistryTestSupport.h"
 
-#include "db/OraQuery.h"
-#include "db/OraSQL.h"
-#include "db/Schema.h"
+#include "schema/Schema.h"
+#include "sql/TOraQuery.h"
+#include "sql/TOraSQL.h"
 #include "support/MachineSettings.h"
 #include "support/Text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/db/TestDatabase.h"
+#include "tests/common/TestDatabase.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "registry/TdmAccRejestr.h"
 
-#include "db/OraSQL.h"
+#include "sql/TOraSQL.h"
 #include "tests/registry/RegistryTestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "source/TdmExport.h"
 
-#include "db/OraScript.h"
-#include "db/OraSession.h"
-#include "db/Schema.h"
+#include "schema/Schema.h"
+#include "sql/TOraScript.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
+#include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"
-#include "tests/db/TestDatabase.h"
 
 #include <QDateTime>
 #include <QDir>

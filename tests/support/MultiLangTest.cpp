@@ -1,5 +1,5 @@
 #include "support/LanguageFile.h"
-#include "support/MultiLangManager.h"
+#include "support/TMultiLangManager.h"
 #include "support/Text.h"
 
 #include "tests/common/QtPrinters.h"

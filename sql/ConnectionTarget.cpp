@@ -1,0 +1,106 @@
+#include "sql/ConnectionTarget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QUrl>
+
+#include <optional>
+
+namespace tallyport {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+[[noreturn]] void unknownService(const QString& why) {
+    throw EOraError(oraerr::kUnknownService, why);
+}
+
+ConnectionTarget postgresTarget(const QString& host, int port, const QString& databaseName,
+                                const QString& shownAs) {
+    if (host.isEmpty() || databaseName.isEmpty() || port <= 0) {
+        unknownService(u"Niepoprawny adres serwera bazy danych: %1"_s.arg(shownAs));
+    }
+    ConnectionTarget target;
+    target.engine = OraEngine::PostgreSql;
+    target.host = host;
+    target.port = port;
+    target.databaseName = databaseName;
+    return target;
+}
+
+ConnectionTarget directTarget(const QString& server) {
+    const qsizetype slash = server.indexOf(u'/');
+    const QString hostPort = server.left(slash).trimmed();
+    const QString databaseName = slash < 0 ? QString() : server.mid(slash + 1).trimmed();
+    const qsizetype colon = hostPort.lastIndexOf(u':');
+    bool portOk = true;
+    const int port = colon < 0 ? 5432 : hostPort.mid(colon + 1).toInt(&portOk);
+    return postgresTarget(hostPort.left(colon < 0 ? hostPort.size() : colon), portOk ? port : 0,
+                          databaseName, server);
+}
+
+std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias) {
+    QFile file(aliasFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    QTextStream in(&file);
+    bool inAliases = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inAliases = line.compare("[Aliases]"_L1, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inAliases || equals < 0 || line.startsWith(u';') || line.startsWith(u'#')) {
+            continue;
+        }
+        if (line.left(equals).trimmed().compare(alias, Qt::CaseInsensitive) == 0) {
+            return line.mid(equals + 1).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
+ConnectionTarget sqliteTarget(const QString& path, const QString& aliasFolder) {
+    ConnectionTarget target;
+    target.sqliteFile = QDir::cleanPath(QDir(aliasFolder).absoluteFilePath(path));
+    return target;
+}
+
+ConnectionTarget aliasTarget(const QString& alias, const QString& aliasFolder) {
+    const std::optional<QString> value =
+        aliasValue(QDir(aliasFolder).filePath(u"aliases.ini"_s), alias);
+    if (!value) {
+        return sqliteTarget(alias + ".db"_L1, aliasFolder);
+    }
+    if (value->startsWith("sqlite:"_L1, Qt::CaseInsensitive)) {
+        return sqliteTarget(value->mid(7).trimmed(), aliasFolder);
+    }
+    const QUrl url(*value, QUrl::StrictMode);
+    const QString shownAs = u"alias %1"_s.arg(alias);
+    if (!url.isValid() || url.scheme().compare("postgresql"_L1, Qt::CaseInsensitive) != 0) {
+        unknownService(u"Nieznany rodzaj bazy danych dla aliasu %1"_s.arg(alias));
+    }
+    if (!url.userInfo().isEmpty()) {
+        // Credentials belong to the connection profile, never to a shared alias file.
+        unknownService(u"Alias %1 nie może zawierać użytkownika ani hasła"_s.arg(alias));
+    }
+    return postgresTarget(url.host(), url.port(5432), url.path().mid(1), shownAs);
+}
+
+}  // namespace
+
+ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
+                                         const QString& aliasFolder) {
+    const QString text = server.trimmed();
+    if (text.isEmpty()) {
+        unknownService(u"Nie podano nazwy bazy danych"_s);
+    }
+    return direct ? directTarget(text) : aliasTarget(text, aliasFolder);
+}
+
+}  // namespace tallyport

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sql/EOraError.h"
+
+#include <QString>
+
+namespace tallyport {
+
+// What a session's server text names: an SQLite file or a PostgreSQL database.
+struct ConnectionTarget {
+    OraEngine engine = OraEngine::Sqlite;
+    QString sqliteFile;  // absolute path
+    QString host;
+    int port = 5432;
+    QString databaseName;
+};
+
+// Direct mode: "HOST:PORT/DBNAME" (port optional) on PostgreSQL.
+// Otherwise an alias looked up in "aliasFolder/aliases.ini", section [Aliases]:
+//   xe=sqlite:central.db                 (path absolute or relative to aliasFolder)
+//   xe=postgresql://HOST:PORT/DBNAME
+// An alias not listed there (or no file) names the SQLite file "ALIAS.db" in aliasFolder.
+// Raises EOraError 12154 for a text that names nothing usable.
+ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
+                                         const QString& aliasFolder);
+
+}  // namespace tallyport

@@ -1,0 +1,194 @@
+#include "sql/OraStatement.h"
+
+#include "sql/TOraSession.h"
+
+#include <QSqlError>
+
+namespace tallyport {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template <typename T>
+T* findByName(const std::vector<std::unique_ptr<T>>& items, QStringView name) {
+    for (const auto& item : items) {
+        if (item->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OraStatement::OraStatement(TOraSession* session) {
+    SetSession(session);
+}
+
+OraStatement::~OraStatement() {
+    releasePrepared();
+    if (m_session != nullptr) {
+        m_session->detach(this);
+    }
+}
+
+void OraStatement::SetSession(TOraSession* session) {
+    if (session == m_session) {
+        return;
+    }
+    statementChanging();
+    releasePrepared();
+    if (m_session != nullptr) {
+        m_session->detach(this);
+    }
+    m_session = session;
+    if (m_session != nullptr) {
+        m_session->attach(this);
+    }
+}
+
+void OraStatement::SetSQL(const QString& sql) {
+    statementChanging();
+    releasePrepared();
+    m_sql = sql;
+    m_params.clear();
+    m_macros.clear();
+    m_expanded.reset();
+}
+
+TOraParam& OraStatement::ParamByName(const QString& name) {
+    if (TOraParam* param = findParam(name)) {
+        return *param;
+    }
+    bool known = sqltext::parameterNames(m_sql).contains(name, Qt::CaseInsensitive);
+    for (const auto& macro : m_macros) {
+        known =
+            known || sqltext::parameterNames(macro->Value()).contains(name, Qt::CaseInsensitive);
+    }
+    if (!known) {
+        throw Error(u"Nieznany parametr :%1"_s.arg(name));
+    }
+    m_params.push_back(std::make_unique<TOraParam>(name));
+    return *m_params.back();
+}
+
+TOraMacro& OraStatement::MacroByName(const QString& name) {
+    if (TOraMacro* macro = findByName(m_macros, name)) {
+        return *macro;
+    }
+    if (!sqltext::macroNames(m_sql).contains(name, Qt::CaseInsensitive)) {
+        throw Error(u"Nieznane makro &%1"_s.arg(name));
+    }
+    statementChanging();
+    m_macros.push_back(std::make_unique<TOraMacro>(name));
+    return *m_macros.back();
+}
+
+QStringList OraStatement::ParameterNames() const {
+    return sqltext::parameterNames(runnableText());
+}
+
+void OraStatement::Prepare() {
+    const QString text = runnableText();
+    if (!sqltext::parameterNames(text).isEmpty()) {
+        prepared(text);
+    }
+}
+
+TOraSession& OraStatement::session() const {
+    if (m_session == nullptr) {
+        throw EOraError(oraerr::kNotConnected, u"Zapytanie nie ma sesji bazy danych"_s);
+    }
+    return *m_session;
+}
+
+QString OraStatement::macroState() const {
+    QString state;
+    for (const auto& macro : m_macros) {
+        state += macro->Name() + (macro->Active() ? u'+' : u'-') + macro->Value() + u'\n';
+    }
+    return state;
+}
+
+const QString& OraStatement::expandedSQL() const {
+    QString state = macroState();
+    if (!m_expanded || m_expanded->macroState != state) {
+        QString text =
+            sqltext::expandMacros(m_sql, [this](QStringView name) -> std::optional<QString> {
+                const TOraMacro* macro = findByName(m_macros, name);
+                if (macro == nullptr || !macro->Active()) {
+                    return std::nullopt;
+                }
+                return macro->Value();
+            });
+        m_expanded.emplace(ExpandedText{std::move(state), std::move(text)});
+    }
+    return m_expanded->text;
+}
+
+QSqlQuery& OraStatement::run(const QString& text) {
+    TOraSession& owner = session();
+    QSqlDatabase& database = owner.database();
+    owner.applyTimeout(m_commandTimeout);
+    const bool preparedAlready = m_prepared && m_prepared->text == text;
+    if (!preparedAlready && sqltext::parameterNames(text).isEmpty()) {
+        // Run as it is: PostgreSQL prepares only queries and DML, not DDL.
+        m_unprepared.emplace(database);
+        m_unprepared->setForwardOnly(true);
+        m_unprepared->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_unprepared->exec(text)) {
+            owner.raise(OraErrorContext::Statement, m_unprepared->lastError());
+        }
+        return *m_unprepared;
+    }
+    PreparedStatement& statement = prepared(text);
+    for (qsizetype i = 0; i < statement.parameterOrder.size(); ++i) {
+        const QString& name = statement.parameterOrder[i];
+        const TOraParam* param = findParam(name);
+        if (param == nullptr || !param->Bound()) {
+            owner.m_lastError = oraerr::kNotAllVariablesBound;
+            throw EOraError(oraerr::kNotAllVariablesBound,
+                            u"Parametr :%1 nie ma wartości"_s.arg(name));
+        }
+        statement.query.bindValue(static_cast<int>(i),
+                                  oravalue::forBinding(param->Value(), owner.Engine()));
+    }
+    if (!statement.query.exec()) {
+        owner.raise(OraErrorContext::Statement, statement.query.lastError());
+    }
+    return statement.query;
+}
+
+OraStatement::PreparedStatement& OraStatement::prepared(const QString& text) {
+    if (m_prepared && m_prepared->text == text) {
+        return *m_prepared;
+    }
+    releasePrepared();
+    TOraSession& owner = session();
+    sqltext::PositionalStatement positional = sqltext::toPositional(text);
+    QSqlQuery query(owner.database());
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(positional.text)) {
+        owner.raise(OraErrorContext::Statement, query.lastError());
+    }
+    m_prepared.emplace(PreparedStatement{text, positional.parameterOrder, std::move(query)});
+    return *m_prepared;
+}
+
+void OraStatement::raise(const QSqlError& error) const {
+    session().raise(OraErrorContext::Statement, error);
+}
+
+void OraStatement::releasePrepared() {
+    preparedReleasing();
+    m_prepared.reset();
+    m_unprepared.reset();
+}
+
+TOraParam* OraStatement::findParam(QStringView name) const {
+    return findByName(m_params, name);
+}
+
+}  // namespace tallyport

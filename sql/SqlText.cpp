@@ -1,0 +1,337 @@
+#include "sql/SqlText.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tallyport::sqltext {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+enum class SegmentKind { Code, Literal, Comment };
+
+struct Segment {
+    SegmentKind kind;
+    qsizetype begin;
+    qsizetype end;  // one past the last character
+};
+
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// The tag of a PostgreSQL dollar quote starting at `at` ("$$" or "$tag$"), empty when none.
+QStringView dollarTag(QStringView sql, qsizetype at) {
+    if (at > 0 && isNameChar(sql[at - 1])) {
+        return {};  // part of a name such as V$SESSION
+    }
+    qsizetype pos = at + 1;
+    if (pos < sql.size() && sql[pos] != u'$' && !isNameStart(sql[pos])) {
+        return {};  // "$1" is a positional parameter
+    }
+    while (pos < sql.size() && sql[pos] != u'$') {
+        if (!isNameChar(sql[pos])) {
+            return {};
+        }
+        ++pos;
+    }
+    return pos < sql.size() ? sql.mid(at, pos - at + 1) : QStringView();
+}
+
+// Cuts the text into code, literals (strings, quoted names, dollar-quoted bodies) and comments.
+QList<Segment> segments(QStringView sql) {
+    QList<Segment> result;
+    const qsizetype n = sql.size();
+    qsizetype codeStart = 0;
+    qsizetype pos = 0;
+    auto closeCode = [&](qsizetype at) {
+        if (at > codeStart) {
+            result.append({SegmentKind::Code, codeStart, at});
+        }
+    };
+    while (pos < n) {
+        const QChar c = sql[pos];
+        const QChar next = pos + 1 < n ? sql[pos + 1] : QChar();
+        qsizetype end = -1;
+        SegmentKind kind = SegmentKind::Literal;
+        if (c == u'\'' || c == u'"') {
+            end = pos + 1;
+            while (end < n) {
+                if (sql[end] == c) {
+                    if (end + 1 < n && sql[end + 1] == c) {
+                        end += 2;  // doubled quote inside the literal
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+            end = qMin(end, n);
+        } else if (c == u'-' && next == u'-') {
+            kind = SegmentKind::Comment;
+            end = sql.indexOf(u'\n', pos);
+            end = end < 0 ? n : end;
+        } else if (c == u'/' && next == u'*') {
+            kind = SegmentKind::Comment;
+            end = sql.indexOf(u"*/", pos + 2);
+            end = end < 0 ? n : end + 2;
+        } else if (c == u'$') {
+            const QStringView tag = dollarTag(sql, pos);
+            if (!tag.isEmpty()) {
+                end = sql.indexOf(tag, pos + tag.size());
+                end = end < 0 ? n : end + tag.size();
+            }
+        }
+        if (end < 0) {
+            ++pos;
+            continue;
+        }
+        closeCode(pos);
+        result.append({kind, pos, end});
+        pos = end;
+        codeStart = end;
+    }
+    closeCode(n);
+    return result;
+}
+
+// A ":Name" parameter or "&Name" macro marker found in code.
+struct Marker {
+    qsizetype begin;  // at the colon or ampersand
+    qsizetype end;
+    QStringView name;
+};
+
+QList<Marker> markers(QStringView sql, QChar sign) {
+    QList<Marker> result;
+    for (const Segment& segment : segments(sql)) {
+        if (segment.kind != SegmentKind::Code) {
+            continue;
+        }
+        for (qsizetype pos = segment.begin; pos < segment.end; ++pos) {
+            if (sql[pos] != sign) {
+                continue;
+            }
+            if (sign == u':' && pos + 1 < segment.end && sql[pos + 1] == u':') {
+                ++pos;  // a PostgreSQL cast "::type"
+                continue;
+            }
+            if (pos + 1 >= segment.end || !isNameStart(sql[pos + 1])) {
+                continue;
+            }
+            qsizetype end = pos + 1;
+            while (end < segment.end && isNameChar(sql[end])) {
+                ++end;
+            }
+            result.append({pos, end, sql.mid(pos + 1, end - pos - 1)});
+            pos = end - 1;
+        }
+    }
+    return result;
+}
+
+QStringList uniqueNames(const QList<Marker>& found) {
+    QStringList names;
+    for (const Marker& marker : found) {
+        const QString name = marker.name.toString();
+        if (!names.contains(name, Qt::CaseInsensitive)) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+struct Word {
+    qsizetype begin;
+    qsizetype end;
+    int depth;  // parenthesis depth
+};
+
+// The bare words of the code (names and keywords, not parameters), with their nesting.
+QList<Word> codeWords(QStringView sql) {
+    QList<Word> words;
+    int depth = 0;
+    for (const Segment& segment : segments(sql)) {
+        if (segment.kind != SegmentKind::Code) {
+            continue;
+        }
+        for (qsizetype pos = segment.begin; pos < segment.end; ++pos) {
+            const QChar c = sql[pos];
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                --depth;
+            } else if (isNameStart(c) && (pos == 0 || !isNameChar(sql[pos - 1]))) {
+                qsizetype end = pos + 1;
+                while (end < segment.end && isNameChar(sql[end])) {
+                    ++end;
+                }
+                if (pos == 0 || sql[pos - 1] != u':') {
+                    words.append({pos, end, depth});
+                }
+                pos = end - 1;
+            }
+        }
+    }
+    return words;
+}
+
+bool isAloneOnLine(QStringView text, qsizetype pos) {
+    const qsizetype lineStart = pos == 0 ? 0 : text.lastIndexOf(u'\n', pos - 1) + 1;
+    qsizetype lineEnd = text.indexOf(u'\n', pos);
+    lineEnd = lineEnd < 0 ? text.size() : lineEnd;
+    return text.mid(lineStart, pos - lineStart).trimmed().isEmpty() &&
+           text.mid(pos + 1, lineEnd - pos - 1).trimmed().isEmpty();
+}
+
+bool isWord(QStringView sql, const Word& word, QLatin1StringView keyword) {
+    return sql.mid(word.begin, word.end - word.begin).compare(keyword, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString expandMacros(QStringView sql,
+                     const std::function<std::optional<QString>(QStringView name)>& macroText) {
+    QString result;
+    qsizetype copied = 0;
+    for (const Marker& marker : markers(sql, u'&')) {
+        result += sql.mid(copied, marker.begin - copied);
+        result += macroText(marker.name).value_or(QString());
+        copied = marker.end;
+    }
+    result += sql.mid(copied);
+    return result;
+}
+
+QStringList macroNames(QStringView sql) {
+    return uniqueNames(markers(sql, u'&'));
+}
+
+QStringList parameterNames(QStringView sql) {
+    return uniqueNames(markers(sql, u':'));
+}
+
+PositionalStatement toPositional(QStringView sql) {
+    PositionalStatement result;
+    const QList<Marker> params = markers(sql, u':');
+    auto param = params.cbegin();
+    for (const Segment& segment : segments(sql)) {
+        if (segment.kind == SegmentKind::Comment) {
+            result.text += u' ';
+            continue;
+        }
+        qsizetype copied = segment.begin;
+        for (; param != params.cend() && param->begin < segment.end; ++param) {
+            result.text += sql.mid(copied, param->begin - copied);
+            result.text += u'?';
+            result.parameterOrder.append(param->name.toString());
+            copied = param->end;
+        }
+        result.text += sql.mid(copied, segment.end - copied);
+    }
+    while (!result.text.isEmpty() && (result.text.back().isSpace() || result.text.back() == u';')) {
+        result.text.chop(1);
+    }
+    return result;
+}
+
+std::optional<ReturningInto> splitReturningInto(QStringView sql) {
+    const QList<Word> words = codeWords(sql);
+    qsizetype returning = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].depth == 0 && isWord(sql, words[i], "RETURNING"_L1)) {
+            returning = i;
+        }
+    }
+    if (returning < 0) {
+        return std::nullopt;
+    }
+    for (qsizetype i = returning + 1; i < words.size(); ++i) {
+        if (words[i].depth != 0 || !isWord(sql, words[i], "INTO"_L1)) {
+            continue;
+        }
+        static const QRegularExpression targetList(uR"(^\s*:\w+(\s*,\s*:\w+)*\s*;?\s*$)"_s,
+                                                   QRegularExpression::UseUnicodePropertiesOption);
+        const QStringView rest = sql.mid(words[i].end);
+        if (!targetList.match(rest.toString()).hasMatch()) {
+            return std::nullopt;
+        }
+        ReturningInto result;
+        result.statement = sql.left(words[i].begin).trimmed().toString();
+        for (const Marker& marker : markers(rest, u':')) {
+            result.targets.append(marker.name.toString());
+        }
+        return result;
+    }
+    return std::nullopt;
+}
+
+QStringList splitScript(QStringView script) {
+    QStringList statements;
+    qsizetype start = 0;
+    auto flush = [&](qsizetype end) {
+        const QString text = script.mid(start, end - start).trimmed().toString();
+        const QList<Segment> parts = segments(text);
+        const bool hasCode = std::any_of(parts.cbegin(), parts.cend(), [&](const Segment& segment) {
+            return segment.kind != SegmentKind::Comment &&
+                   !QStringView(text)
+                        .mid(segment.begin, segment.end - segment.begin)
+                        .trimmed()
+                        .isEmpty();
+        });
+        if (hasCode) {
+            statements.append(text);
+        }
+    };
+    // Words of the statement in progress, to recognise a trigger body "BEGIN ... END;".
+    QStringList firstWords;
+    bool inTriggerBody = false;
+    QString lastWord;
+    for (const Segment& segment : segments(script)) {
+        if (segment.kind != SegmentKind::Code) {
+            continue;
+        }
+        for (qsizetype pos = segment.begin; pos < segment.end; ++pos) {
+            const QChar c = script[pos];
+            if (isNameStart(c) && (pos == 0 || !isNameChar(script[pos - 1]))) {
+                qsizetype end = pos + 1;
+                while (end < segment.end && isNameChar(script[end])) {
+                    ++end;
+                }
+                lastWord = script.mid(pos, end - pos).toString().toUpper();
+                if (firstWords.size() < 4) {
+                    firstWords.append(lastWord);
+                }
+                if (lastWord == "BEGIN"_L1 && firstWords.first() == "CREATE"_L1 &&
+                    firstWords.contains("TRIGGER"_L1)) {
+                    inTriggerBody = true;
+                }
+                pos = end - 1;
+                continue;
+            }
+            const bool slashLine = c == u'/' && isAloneOnLine(script, pos);
+            const bool endsStatement =
+                (c == u';' && (!inTriggerBody || lastWord == "END"_L1)) || slashLine;
+            if (endsStatement) {
+                flush(pos);
+                start = pos + 1;
+                firstWords.clear();
+                inTriggerBody = false;
+            }
+            if (!c.isSpace()) {
+                lastWord.clear();
+            }
+        }
+    }
+    flush(script.size());
+    return statements;
+}
+
+}  // namespace tallyport::sqltext

@@ -1,0 +1,16 @@
+#include "startup/ProfileSession.h"
+
+#include "sql/TOraSession.h"
+
+namespace tallyport {
+
+void configureSession(TOraSession& session, const TRecVantoraProfile& profile) {
+    session.SetServer(profile.DBNetON
+                          ? profile.DBSerwer + u':' + profile.DBPort + u'/' + profile.DBname
+                          : profile.DBname);
+    session.SetUsername(profile.DBUserName);
+    session.SetPassword(profile.DBPassword);
+    session.SetDirect(profile.DBNetON);
+}
+
+}  // namespace tallyport

@@ -1,0 +1,319 @@
+#include "startup/TdmMainODAC.h"
+
+#include "schema/RequiredSchemaObjects.h"
+#include "schema/SchemaUpgrade.h"
+#include "sql/Catalog.h"
+#include "sql/TOraQuery.h"
+#include "startup/ConnectFailureDiagnosis.h"
+#include "startup/HiddenPassword.h"
+#include "startup/MainModuleSettings.h"
+#include "startup/MessageSink.h"
+#include "startup/ProfileSession.h"
+#include "support/MainModuleLog.h"
+#include "support/Text.h"
+
+namespace tallyport {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kRetryWait{5000};
+constexpr milliseconds kBriefWait{100};
+// Errors that are not the database's own are shown and raised from this failure on.
+constexpr int kTolerableOtherErrors = 2;
+constexpr int kGaveUpErrorCount = 99;
+
+TdmMainODAC* s_mainModule = nullptr;
+
+QString messageOf(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Error*>(&error)) {
+        return own->message();
+    }
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString versionText(int version) {
+    return u"%1.%2"_s.arg(version / 1000).arg(version % 1000);
+}
+
+}  // namespace
+
+TdmMainODAC* dmMainODAC() {
+    return s_mainModule;
+}
+
+void setDmMainODAC(TdmMainODAC* module) {
+    s_mainModule = module;
+}
+
+TdmMainODAC::TdmMainODAC(MainModuleServices services) : m_services(std::move(services)) {
+    try {
+        ConnectToDataBase();
+    } catch (const std::exception& error) {
+        log(-1, u"TdmMainODAC.dmMainDatabaseCreate "_s + messageOf(error));
+    }
+}
+
+TdmMainODAC::~TdmMainODAC() {
+    if (s_connectedInstance == this) {
+        s_connectedInstance = nullptr;
+    }
+    try {
+        CloseDBAccessTables();
+    } catch (...) {
+        // The session goes anyway.
+    }
+    try {
+        m_session.Disconnect();
+    } catch (...) {
+        // Nothing more to release.
+    }
+    if (s_mainModule == this) {
+        s_mainModule = nullptr;
+    }
+}
+
+void TdmMainODAC::ConnectToDataBase() {
+    if (s_connectedInstance != nullptr) {
+        setDmMainODAC(s_connectedInstance);
+        throw EMainODAC(
+            u"Próba ponownego zainicjowania obiektu dmMainODAC. Prawdopodobnie dodałeś go do "
+            "projektu i jest on tworzony automatycznie przez projekt, a powinien być inicjowany "
+            "tylko poprzez DBManagera!"_s);
+    }
+    m_tables = {};
+    configureSession();
+    const ConnectionSwitches& switches = mainModuleSettings().switches;
+    Clock& clock = m_services.clock;
+    milliseconds deadline = clock.now() + switches.ConnectDeadline;
+    m_errorCount = 0;
+    for (;;) {
+        try {
+            m_services.connect(m_session);
+        } catch (const EOraError& error) {
+            ++m_errorCount;
+            const QString text = withoutPassword(error.message());
+            log(error.ErrorCode(), text);
+            clock.sleep(kRetryWait);
+            if (switches.RetryDiagnostics) {
+                const ConnectFailureAction action =
+                    diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount);
+                if (action.waitBriefly) {
+                    clock.sleep(kBriefWait);
+                }
+                if (action.giveUp) {
+                    deadline = clock.now();  // ends the loop at the check below
+                    m_errorCount = kGaveUpErrorCount;
+                }
+                if (!action.message.isEmpty()) {
+                    ShowErrorMessage(action.message);
+                }
+                if (action.startLocalDatabase && m_services.startLocalDatabase) {
+                    m_services.startLocalDatabase();
+                }
+            }
+            if (switches.StopOnFirstError) {
+                return;
+            }
+        } catch (const std::exception& error) {
+            ++m_errorCount;
+            if (m_errorCount > kTolerableOtherErrors || switches.StopOnFirstError) {
+                ShowErrorMessage(messageOf(error));
+                throw;
+            }
+            clock.sleep(kRetryWait);
+        }
+        if (clock.now() >= deadline || m_session.Connected()) {
+            s_connectedInstance = this;
+            return;
+        }
+    }
+}
+
+void TdmMainODAC::configureSession() {
+    const TRecVantoraProfile& profile = mainModuleSettings().connection.profile;
+    tallyport::configureSession(m_session, profile);
+    m_password = profile.DBPassword;
+}
+
+bool TdmMainODAC::CheckConnection() {
+    try {
+        if (m_session.Connected()) {
+            m_session.Ping();
+        } else {
+            m_services.connect(m_session);
+        }
+        return m_session.Connected();
+    } catch (const std::exception& error) {
+        log(0, u"CheckConnection "_s + withoutPassword(messageOf(error)));
+        return false;
+    }
+}
+
+void TdmMainODAC::Disconnect() {
+    m_session.Disconnect();
+}
+
+bool TdmMainODAC::Ping() {
+    if (!m_session.Connected()) {
+        return false;
+    }
+    try {
+        m_session.Ping();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TdmMainODAC::StartTransaction() {
+    if (m_session.InTransaction()) {
+        if (m_session.LastError() != 0) {
+            m_session.Rollback();
+        } else {
+            m_session.Commit();
+        }
+    }
+    m_session.StartTransaction();
+}
+
+void TdmMainODAC::Commit() {
+    m_session.Commit();
+}
+
+void TdmMainODAC::Rollback() {
+    m_session.Rollback();
+}
+
+void TdmMainODAC::Savepoint(const QString& SavepointName) {
+    m_session.Savepoint(SavepointName);
+}
+
+void TdmMainODAC::RollbackToSavepoint(const QString& SavepointName) {
+    m_session.RollbackToSavepoint(SavepointName);
+}
+
+TOraTable& TdmMainODAC::GetTable(int aDBAID, const QString& aTableName, int aMode) {
+    if (aDBAID < 0 || aDBAID > kMaxTableNumber) {
+        throw Error(u"Niepoprawny numer tabeli: %1"_s.arg(aDBAID));
+    }
+    std::unique_ptr<TOraTable>& cached = m_tables[aDBAID][aMode != 0 ? 1 : 0];
+    if (!cached) {
+        auto table = std::make_unique<TOraTable>(&m_session);
+        table->SetTableName(aTableName);
+        cached = std::move(table);
+    }
+    return *cached;
+}
+
+void TdmMainODAC::CloseDBAccessTables() {
+    for (auto& modes : m_tables) {
+        for (auto& table : modes) {
+            if (table && table->Active()) {
+                table->Close();
+            }
+        }
+    }
+}
+
+bool TdmMainODAC::TableExists(const QString& TableName) {
+    // The name is looked up in the catalogue's list, never put into a statement.
+    return userObjectNames(m_session, u"TABLE"_s).contains(trimmedText(TableName).toUpper());
+}
+
+bool TdmMainODAC::CheckObjects(const QString& objectType, const QStringList& names) {
+    QStringList missing;
+    for (const QString& name : names) {
+        missing.append(name.toUpper());
+    }
+    for (const QString& found : userObjectNames(m_session, objectType)) {
+        missing.removeAll(found.toUpper());
+    }
+    if (missing.isEmpty()) {
+        return true;
+    }
+    m_services.messages.showError(
+        u"Error"_s,
+        u"Wśród obiektów typu %1 nie odnaleziono następujących obiektów: %2. Program "
+        "nie może zostać uruchomiony."_s.arg(objectType, missing.join(u',')));
+    return false;
+}
+
+bool TdmMainODAC::CheckStructures() {
+    if (!mainModuleSettings().switches.CheckStructuresOn) {
+        return true;
+    }
+    return CheckObjects(u"TABLE"_s, requiredTables()) &&
+           CheckObjects(u"PROCEDURE"_s, requiredProcedures());
+}
+
+bool TdmMainODAC::CheckVersion() {
+    const ConnectionSwitches& switches = mainModuleSettings().switches;
+    if (!switches.CheckVersionOn) {
+        return true;
+    }
+    const SchemaVersion schema = readSchemaVersion();
+    const int version = schema.major * 1000 + schema.minor;
+    const QString required = versionText(kRequiredSchemaVersion);
+    if (version > kRequiredSchemaVersion) {
+        m_services.messages.showError(
+            u"Błąd aplikacji"_s,
+            u"Uruchomiona wersja aplikacji (%1) jest niewłaściwa dla struktur danych. Wymagana "
+            "jest wersja %2.%3"_s.arg(required)
+                .arg(schema.major)
+                .arg(schema.minor));
+    } else if (version < kRequiredSchemaVersion && switches.OfferUpgrade) {
+        const bool upgrade = m_services.messages.ask(
+            u"Aktualizacja oprogramowania"_s,
+            u"Vantora wymaga aktualizacji do wersji (%1) - wykonać  ?"_s.arg(required));
+        if (upgrade && m_services.schemaUpgrade != nullptr) {
+            m_services.schemaUpgrade->UpgradeStructures(m_session, version, kRequiredSchemaVersion);
+        }
+    } else if (version < kRequiredSchemaVersion) {
+        m_services.messages.showError(
+            u"Aktualizacja oprogramowania"_s,
+            u"W celu aktualizacji oprogramowania do wersji (%1), uruchom program biurowy !"_s.arg(
+                required));
+    }
+    if (m_services.schemaUpgrade != nullptr) {
+        m_services.schemaUpgrade->AlterTables(m_session);
+    }
+    return true;
+}
+
+TdmMainODAC::SchemaVersion TdmMainODAC::readSchemaVersion() {
+    try {
+        TOraQuery query(&m_session);
+        query.SetSQL(u"SELECT * FROM TablesVer"_s);
+        query.Open();
+        if (!query.IsEmpty()) {
+            return {static_cast<int>(query.FieldByName(u"MajVersion"_s).AsInteger()),
+                    static_cast<int>(query.FieldByName(u"MinVersion"_s).AsInteger())};
+        }
+    } catch (const std::exception&) {
+        // An unreadable version counts as the oldest one.
+    }
+    return {};
+}
+
+void TdmMainODAC::GetConnectParams(TOraSession& newOraSession) const {
+    newOraSession.Disconnect();
+    newOraSession.AssignConnectParams(m_session);
+}
+
+void TdmMainODAC::ShowErrorMessage(const QString& aMessage) {
+    m_services.messages.showError({}, withoutPassword(aMessage));
+}
+
+void TdmMainODAC::log(int code, const QString& text) const {
+    writeMainModuleLog(code, withoutPassword(text), QDateTime::currentDateTime(),
+                       m_services.logFilePath);
+}
+
+QString TdmMainODAC::withoutPassword(const QString& text) const {
+    return withPasswordHidden(text, m_password);
+}
+
+}  // namespace tallyport

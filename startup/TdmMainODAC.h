@@ -1,0 +1,116 @@
+#pragma once
+
+#include "sql/TOraSession.h"
+#include "sql/TOraTable.h"
+#include "startup/Clock.h"
+#include "support/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace tallyport {
+
+class MessageSink;
+class SchemaUpgrade;
+
+// Raised when a second main module tries to connect in a process that has one.
+class EMainODAC : public Error {
+public:
+    using Error::Error;
+};
+
+// One attempt to open the session as the main module configured it; raises on failure.
+using SessionConnector = std::function<void(TOraSession&)>;
+
+// What the main module works with besides the process-wide settings (mainModuleSettings()).
+struct MainModuleServices {
+    MessageSink& messages;
+    Clock& clock = systemClock();
+    SessionConnector connect = [](TOraSession& session) { session.Connect(); };
+    // Tries to start the local database server after many failures; empty: nothing to start.
+    std::function<void()> startLocalDatabase = nullptr;
+    // Empty: an outdated schema is only reported.
+    SchemaUpgrade* schemaUpgrade = nullptr;
+    QString logFilePath = QStringLiteral("MainODAC.Log");
+};
+
+// The owner of the process's one database session. Creating it connects, retrying until the
+// deadline of the settings with a diagnosis by Oracle error number; a failure leaves the session
+// unconnected and is never raised, so the creator checks GetSession().Connected(). Only one
+// instance per process completes a connection run; a second one logs EMainODAC and stays
+// unconnected. Main thread only: the retries block it.
+class TdmMainODAC {
+public:
+    // The schema version this program expects: major × 1000 + minor.
+    static constexpr int kRequiredSchemaVersion = 2128;
+    static constexpr int kMaxTableNumber = 200;
+
+    explicit TdmMainODAC(MainModuleServices services);
+    ~TdmMainODAC();
+    TdmMainODAC(const TdmMainODAC&) = delete;
+    TdmMainODAC& operator=(const TdmMainODAC&) = delete;
+
+    TOraSession& GetSession() { return m_session; }
+    // Failed attempts of the last connection run (99 once a wrong password ended it).
+    int ErrorCount() const { return m_errorCount; }
+
+    void ConnectToDataBase();
+    // Pings a connected session, connects one that is not; false (and a log line) on failure.
+    bool CheckConnection();
+    void Disconnect();
+    bool Ping();
+
+    // Ends an open transaction first: rolled back after a failed statement, else committed.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    void Savepoint(const QString& SavepointName);
+    void RollbackToSavepoint(const QString& SavepointName);
+
+    // The cached table component of number 0 to 200; every non-zero mode shares one slot.
+    // A name that is not a plain table name raises.
+    TOraTable& GetTable(int aDBAID, const QString& aTableName, int aMode);
+    void CloseDBAccessTables();
+    bool TableExists(const QString& TableName);
+
+    // True when every named object of the type exists; otherwise an error message lists the
+    // missing ones.
+    bool CheckObjects(const QString& objectType, const QStringList& names);
+    bool CheckStructures();
+    // Reports a schema version other than the expected one and always returns true.
+    bool CheckVersion();
+
+    // Copies the connection parameters (password included) into a second, disconnected session.
+    void GetConnectParams(TOraSession& newOraSession) const;
+    void ShowErrorMessage(const QString& aMessage);
+
+private:
+    struct SchemaVersion {
+        int major = 2;
+        int minor = 0;
+    };
+
+    void configureSession();
+    SchemaVersion readSchemaVersion();
+    void log(int code, const QString& text) const;
+    QString withoutPassword(const QString& text) const;
+
+    // The instance whose connection run completed, connected or not.
+    static inline TdmMainODAC* s_connectedInstance = nullptr;
+
+    MainModuleServices m_services;
+    TOraSession m_session;  // declared before the tables, which must go first
+    QString m_password;     // the one given to the session, kept out of logs and messages
+    std::array<std::array<std::unique_ptr<TOraTable>, 2>, kMaxTableNumber + 1> m_tables;
+    int m_errorCount = 0;
+};
+
+// The process's main module as start-up registered it; null when there is none.
+TdmMainODAC* dmMainODAC();
+void setDmMainODAC(TdmMainODAC* module);
+
+}  // namespace tallyport

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sql/TOraSession.h"
+#include "tests/common/TempDir.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace tallyport::test {
+
+// The PostgreSQL server of TALLYPORT_TEST_PG (postgresql://USER:PASSWORD@HOST:PORT/DB).
+struct PostgresServer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString adminDatabase;
+
+    static std::optional<PostgresServer> fromEnvironment();
+    // A session in direct mode on one database of this server (not connected).
+    void configure(TOraSession& session, const QString& databaseName) const;
+};
+
+// A fresh empty database for one test: an SQLite file in a scratch folder, or a new database
+// on the test server, dropped again at the end, so that parallel tests never meet.
+class TestDatabase {
+public:
+    TestDatabase(OraEngine engine, const PostgresServer* server);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    OraEngine engine() const { return m_engine; }
+    const TempDir& dir() const { return m_dir; }
+    void configure(TOraSession& session) const;
+    std::unique_ptr<TOraSession> connect() const;
+
+private:
+    OraEngine m_engine;
+    const PostgresServer* m_server;
+    TempDir m_dir;
+    QString m_postgresName;
+};
+
+QString engineName(OraEngine engine);
+
+// Each test of a fixture derived from this runs once per engine on its own database.
+// Without TALLYPORT_TEST_PG the PostgreSQL runs are skipped with a message saying why.
+class EngineTest : public ::testing::TestWithParam<OraEngine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TOraSession& session() { return *m_session; }
+    OraEngine engine() const { return GetParam(); }
+    // The server, when the PostgreSQL run is not skipped.
+    const std::optional<PostgresServer>& server() const { return m_server; }
+    TestDatabase& database() { return *m_database; }
+
+    std::optional<PostgresServer> m_server;
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<TOraSession> m_session;
+};
+
+// Instantiates an EngineTest fixture for SQLite and PostgreSQL.
+#define TALLYPORT_ENGINE_TEST_SUITE(fixture)                                                   \
+    INSTANTIATE_TEST_SUITE_P(                                                                  \
+        Engines, fixture,                                                                      \
+        ::testing::Values(::tallyport::OraEngine::Sqlite, ::tallyport::OraEngine::PostgreSql), \
+        [](const auto& info) { return ::tallyport::test::engineName(info.param).toStdString(); })
+
+}  // namespace tallyport::test

@@ -1,0 +1,78 @@
+#include "sql/ConnectionTarget.h"
+#include "tests/common/TempDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ConnectionTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write(u"aliases.ini"_s,
+                  "; shared aliases\n"
+                  "[Other]\nxe=sqlite:wrong.db\n"
+                  "[Aliases]\n"
+                  "XE = sqlite:central.db\n"
+                  "abs=sqlite:/srv/data/c.db\n"
+                  "net=postgresql://db.example:5433/central\n"
+                  "noport=postgresql://db.example/central\n"
+                  "secret=postgresql://u:p@db.example:5433/central\n"
+                  "odd=mysql://db.example/central\n");
+    }
+    ConnectionTarget resolve(const QString& server, bool direct = false) const {
+        return resolveConnectionTarget(server, direct, dir.path());
+    }
+    int errorOf(const QString& server, bool direct = false) const {
+        try {
+            resolve(server, direct);
+        } catch (const EOraError& error) {
+            EXPECT_FALSE(error.message().contains(u"p@"_s));
+            return error.ErrorCode();
+        }
+        return 0;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ConnectionTargetTest, AliasesNameSqliteFilesOrPostgresDatabases) {
+    EXPECT_EQ(resolve(u"xe"_s).sqliteFile, dir.filePath(u"central.db"_s));  // any case
+    EXPECT_EQ(resolve(u"abs"_s).sqliteFile, u"/srv/data/c.db"_s);
+    EXPECT_EQ(resolve(u"vantora"_s).sqliteFile, dir.filePath(u"vantora.db"_s));  // not listed
+
+    const ConnectionTarget net = resolve(u"net"_s);
+    EXPECT_EQ(net.engine, OraEngine::PostgreSql);
+    EXPECT_EQ(net.host, u"db.example"_s);
+    EXPECT_EQ(net.port, 5433);
+    EXPECT_EQ(net.databaseName, u"central"_s);
+    EXPECT_EQ(resolve(u"noport"_s).port, 5432);
+}
+
+TEST_F(ConnectionTargetTest, NoAliasFileMeansAliasDotDbBesideTheProgram) {
+    test::TempDir empty;
+    EXPECT_EQ(resolveConnectionTarget(u"xe"_s, false, empty.path()).sqliteFile,
+              empty.filePath(u"xe.db"_s));
+}
+
+TEST_F(ConnectionTargetTest, DirectModeNamesHostPortAndDatabase) {
+    const ConnectionTarget target = resolve(u"10.0.0.5:5444/vantora"_s, true);
+    EXPECT_EQ(target.engine, OraEngine::PostgreSql);
+    EXPECT_EQ(target.host, u"10.0.0.5"_s);
+    EXPECT_EQ(target.port, 5444);
+    EXPECT_EQ(target.databaseName, u"vantora"_s);
+}
+
+TEST_F(ConnectionTargetTest, UnusableTextsAreUnknownServices) {
+    EXPECT_EQ(errorOf(u"secret"_s), oraerr::kUnknownService);  // credentials never in the file
+    EXPECT_EQ(errorOf(u"odd"_s), oraerr::kUnknownService);
+    EXPECT_EQ(errorOf(u""_s), oraerr::kUnknownService);
+    EXPECT_EQ(errorOf(u"host:port/db"_s, true), oraerr::kUnknownService);
+    EXPECT_EQ(errorOf(u"host:5432"_s, true), oraerr::kUnknownService);
+}
+
+}  // namespace
+}  // namespace tallyport

@@ -1,0 +1,100 @@
+#include "sql/SqlText.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyport::sqltext {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct PositionalCase {
+    const char16_t* sql;
+    const char16_t* text;
+    QStringList order;
+};
+
+TEST(SqlTextTest, ParametersBecomePositionalOutsideLiteralsAndComments) {
+    const PositionalCase cases[] = {
+        {u"SELECT * FROM T WHERE ID = :ID AND P = :id",
+         u"SELECT * FROM T WHERE ID = ? AND P = ?",
+         {u"ID"_s, u"id"_s}},
+        {u"SELECT ':x', \":y\" FROM T WHERE A = :a",
+         u"SELECT ':x', \":y\" FROM T WHERE A = ?",
+         {u"a"_s}},
+        {u"SELECT 'it''s :x' || :b", u"SELECT 'it''s :x' || ?", {u"b"_s}},
+        {u"SELECT a::text, b FROM t WHERE c = :c;",
+         u"SELECT a::text, b FROM t WHERE c = ?",
+         {u"c"_s}},
+        {u"--ilosc: pozycji\nSELECT /* :no */ :p1", u" \nSELECT   ?", {u"p1"_s}},
+        {u"SELECT $$ :body $$, $t$ ; $t$ FROM x WHERE y = :y",
+         u"SELECT $$ :body $$, $t$ ; $t$ FROM x WHERE y = ?",
+         {u"y"_s}},
+        {u"SELECT V$SESSION FROM DUAL", u"SELECT V$SESSION FROM DUAL", {}},
+    };
+    for (const PositionalCase& c : cases) {
+        const PositionalStatement result = toPositional(QStringView(c.sql));
+        EXPECT_EQ(result.text, QString::fromUtf16(c.text))
+            << QString::fromUtf16(c.sql).toStdString();
+        EXPECT_EQ(result.parameterOrder, c.order) << QString::fromUtf16(c.sql).toStdString();
+    }
+    EXPECT_EQ(parameterNames(u"WHERE A = :Id OR B = :ID OR C = :other"),
+              (QStringList{u"Id"_s, u"other"_s}));
+}
+
+TEST(SqlTextTest, MacrosAreReplacedOrRemoved) {
+    const QString sql = u"SELECT * FROM T WHERE S = 0 &Period ORDER BY '&NotAMacro'"_s;
+    EXPECT_EQ(macroNames(sql), QStringList{u"Period"_s});
+    auto expand = [&](std::optional<QString> text) {
+        return expandMacros(sql, [&](QStringView) { return text; });
+    };
+    EXPECT_EQ(expand(u"AND D >= :DataOd"_s),
+              u"SELECT * FROM T WHERE S = 0 AND D >= :DataOd ORDER BY '&NotAMacro'"_s);
+    EXPECT_EQ(expand(std::nullopt), u"SELECT * FROM T WHERE S = 0  ORDER BY '&NotAMacro'"_s);
+}
+
+TEST(SqlTextTest, ReturningIntoSplitsIntoStatementAndTargets) {
+    const auto split = splitReturningInto(
+        u"insert into REJESTR (ID, NAME) values (NULLIF(:ID, 0), :NAME)\n"
+        u"returning ID, NAME into :ID, :NAME");
+    ASSERT_TRUE(split.has_value());
+    EXPECT_EQ(
+        split->statement,
+        u"insert into REJESTR (ID, NAME) values (NULLIF(:ID, 0), :NAME)\nreturning ID, NAME"_s);
+    EXPECT_EQ(split->targets, (QStringList{u"ID"_s, u"NAME"_s}));
+
+    EXPECT_FALSE(splitReturningInto(u"insert into T values (1) returning ID").has_value());
+    EXPECT_FALSE(splitReturningInto(u"SELECT a INTO b FROM c").has_value());
+    EXPECT_FALSE(
+        splitReturningInto(u"insert into T select x from (select 1 returning into) q").has_value());
+}
+
+TEST(SqlTextTest, ScriptSplitsAtTopLevelSemicolonsAndSlashLines) {
+    const QString script =
+        uR"(-- header comment only;
+CREATE TABLE A (X varchar(10) DEFAULT ';');
+CREATE FUNCTION f() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.ID := 1;
+    RETURN NEW;
+END;
+$$;
+CREATE TRIGGER t AFTER INSERT ON A BEGIN
+    UPDATE A SET X = 'y'; DELETE FROM A WHERE 0;
+END;
+CREATE TRIGGER p BEFORE INSERT ON A FOR EACH ROW EXECUTE FUNCTION f();
+SELECT 1 FROM A
+/
+SELECT 4 / 2 FROM A
+)"_s;
+    const QStringList statements = splitScript(script);
+    ASSERT_EQ(statements.size(), 6) << statements.join(u"\n----\n"_s).toStdString();
+    EXPECT_TRUE(statements[0].endsWith(u"DEFAULT ';')"_s));
+    EXPECT_TRUE(statements[1].endsWith(u"END;\n$$"_s));
+    EXPECT_TRUE(statements[2].endsWith(u"WHERE 0;\nEND"_s));
+    EXPECT_TRUE(statements[3].endsWith(u"FUNCTION f()"_s));
+    EXPECT_EQ(statements[4], u"SELECT 1 FROM A"_s);
+    EXPECT_EQ(statements[5], u"SELECT 4 / 2 FROM A"_s);
+}
+
+}  // namespace
+}  // namespace tallyport::sqltext

@@ -1,0 +1,198 @@
+#include "sql/TOraQuery.h"
+#include "sql/TOraSQL.h"
+#include "sql/TOraSession.h"
+#include "tests/common/TestDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tallyport::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+int connectError(TOraSession& session) {
+    try {
+        session.Connect();
+    } catch (const EOraError& error) {
+        EXPECT_FALSE(session.Connected());
+        EXPECT_EQ(session.LastError(), error.ErrorCode());
+        for (const char16_t* password : {u"not-the-password", u"tallyport-test"}) {
+            EXPECT_FALSE(error.message().contains(QStringView(password))) << "password shown";
+        }
+        return error.ErrorCode();
+    }
+    return 0;
+}
+
+TEST(OraSessionConnectTest, MissingSqliteFileIsUnknownAndNeverCreated) {
+    TempDir dir;
+    TOraSession session;
+    session.SetAliasFolder(dir.path());
+    session.SetServer(u"xe"_s);
+    EXPECT_EQ(connectError(session), oraerr::kUnknownService);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"xe.db"_s)));
+}
+
+class PostgresConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = PostgresServer::fromEnvironment();
+        if (!server) {
+            GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; PostgreSQL connection errors not tested";
+        }
+    }
+    std::optional<PostgresServer> server;
+};
+
+TEST_F(PostgresConnectTest, ServerErrorsCarryOracleNumbers) {
+    TOraSession wrongPassword;
+    server->configure(wrongPassword, server->adminDatabase);
+    wrongPassword.SetPassword(u"not-the-password"_s);
+    EXPECT_EQ(connectError(wrongPassword), oraerr::kInvalidLogon);
+
+    TOraSession unknownDatabase;
+    server->configure(unknownDatabase, u"no_such_database"_s);
+    EXPECT_EQ(connectError(unknownDatabase), oraerr::kUnknownService);
+
+    TOraSession noListener;
+    server->configure(noListener, server->adminDatabase);
+    noListener.SetServer(u"127.0.0.1:1/postgres"_s);  // a privileged port nobody serves
+    EXPECT_EQ(connectError(noListener), oraerr::kNoListener);
+}
+
+class OraSessionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!IsSkipped()) {
+            session().ExecSQL(u"CREATE TABLE T (ID integer PRIMARY KEY, NAME varchar(20))"_s);
+        }
+    }
+    qint64 count() {
+        TOraQuery query(&session());
+        query.SetSQL(u"SELECT COUNT(*) AS N FROM T"_s);
+        query.Open();
+        return query.FieldByName(u"n"_s).AsInteger();
+    }
+    void insert(int id) {
+        TOraSQL command(&session());
+        command.SetSQL(u"INSERT INTO T (ID) VALUES (:ID)"_s);
+        command.ParamByName(u"ID"_s).SetAsInteger(id);
+        command.Execute();
+    }
+};
+
+TEST_P(OraSessionTest, TransactionsAndSavepoints) {
+    session().StartTransaction();
+    EXPECT_TRUE(session().InTransaction());
+    insert(1);
+    session().Savepoint(u"S1"_s);
+    insert(2);
+    session().RollbackToSavepoint(u"S1"_s);
+    insert(3);
+    session().Commit();
+    EXPECT_FALSE(session().InTransaction());
+    EXPECT_EQ(count(), 2);
+
+    session().Savepoint(u"S2"_s);  // opens a transaction, as Oracle has one always
+    EXPECT_TRUE(session().InTransaction());
+    insert(4);
+    session().Rollback();
+    EXPECT_EQ(count(), 2);
+    EXPECT_THROW(session().Savepoint(u"x; DROP TABLE T"_s), Error);
+}
+
+TEST_P(OraSessionTest, AutoCommitOffLeavesTheChangeToTheCaller) {
+    TOraSQL command(&session());
+    command.SetAutoCommit(false);
+    command.SetSQL(u"INSERT INTO T (ID) VALUES (7)"_s);
+    command.Execute();
+    EXPECT_EQ(command.RowsProcessed(), 1);
+    EXPECT_TRUE(session().InTransaction());
+    session().Rollback();
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_P(OraSessionTest, FailuresCarryNumbersAndLastError) {
+    try {
+        session().ExecSQL(u"SELECT * FROM NO_SUCH_TABLE"_s);
+        FAIL() << "no error";
+    } catch (const EOraError& error) {
+        EXPECT_EQ(error.ErrorCode(), oraerr::kOtherEngineError);
+        EXPECT_FALSE(error.EngineCode().isEmpty());
+        EXPECT_TRUE(error.message().contains(u"no_such_table"_s, Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(session().LastError(), oraerr::kOtherEngineError);
+    session().StartTransaction();
+    EXPECT_EQ(session().LastError(), 0);
+    session().Rollback();
+}
+
+TEST_P(OraSessionTest, LockHeldElsewhereIsResourceBusy) {
+    insert(1);
+    auto other = database().connect();
+    other->StartTransaction();
+    other->ExecSQL(u"UPDATE T SET NAME = 'other' WHERE ID = 1"_s);
+
+    TOraSQL command(&session());
+    command.SetCommandTimeout(1);
+    // PostgreSQL waits for row locks unless told not to; SQLite waits up to the time-out.
+    command.SetSQL(engine() == OraEngine::PostgreSql
+                       ? u"SELECT ID FROM T WHERE ID = :ID FOR UPDATE NOWAIT"_s
+                       : u"UPDATE T SET NAME = 'mine' WHERE ID = :ID"_s);
+    command.ParamByName(u"ID"_s).SetAsInteger(1);
+    session().StartTransaction();
+    try {
+        command.Execute();
+        FAIL() << "no error";
+    } catch (const EOraError& error) {
+        EXPECT_EQ(error.ErrorCode(), oraerr::kResourceBusy) << error.what();
+    }
+    session().Rollback();
+    other->Rollback();
+}
+
+TEST_P(OraSessionTest, PingAndDisconnect) {
+    EXPECT_NO_THROW(session().Ping());
+    TOraQuery prepared(&session());
+    prepared.SetSQL(u"SELECT COUNT(*) AS N FROM T WHERE ID > :ID"_s);
+    prepared.ParamByName(u"ID"_s).SetAsInteger(0);
+    prepared.Prepare();
+    session().Disconnect();
+    EXPECT_FALSE(prepared.Prepared());
+    try {
+        session().Ping();
+        FAIL() << "no error";
+    } catch (const EOraError& error) {
+        EXPECT_EQ(error.ErrorCode(), oraerr::kNotConnected);
+    }
+    session().Connect();
+    prepared.Open();  // prepared anew on the new connection
+    EXPECT_EQ(prepared.FieldByName(u"N"_s).AsInteger(), 0);
+}
+
+TALLYPORT_ENGINE_TEST_SUITE(OraSessionTest);
+
+TEST(OraSessionPostgresTest, StatementTimeOutIsOperationCancelled) {
+    const std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
+    if (!server) {
+        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; statement time-out not tested";
+    }
+    TOraSession session;
+    server->configure(session, server->adminDatabase);
+    session.Connect();
+    TOraQuery query(&session);
+    query.SetCommandTimeout(1);
+    query.SetSQL(u"SELECT pg_sleep(3)"_s);
+    try {
+        query.Open();
+        FAIL() << "no error";
+    } catch (const EOraError& error) {
+        EXPECT_EQ(error.ErrorCode(), oraerr::kOperationCancelled);
+    }
+}
+
+}  // namespace
+}  // namespace tallyport::test
