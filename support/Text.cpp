@@ -1,13 +1,45 @@
 #include "Text.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <array>
 
 namespace tallyport {
 
 namespace {
 
 constexpr const char* kCodePage = "windows-1250";
+
+// The code page as two tables, built once for the process from the system's converter: a
+// converter opened per call cost more than the conversion itself.
+class Windows1250 {
+public:
+    static const Windows1250& instance() {
+        static const Windows1250 codePage;
+        return codePage;
+    }
+
+    // "?" for a character the code page cannot hold.
+    char encode(QChar c) const { return m_bytes[c.unicode()]; }
+    QChar decode(char byte) const { return m_chars[static_cast<unsigned char>(byte)]; }
+
+private:
+    Windows1250() {
+        m_bytes.fill('?');
+        QStringDecoder decoder(kCodePage);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char value = static_cast<char>(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&value, 1));
+            m_chars[byte] = decoded.size() == 1 ? decoded[0] : QChar::ReplacementCharacter;
+            if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) {
+                m_bytes[decoded[0].unicode()] = value;
+            }
+        }
+    }
+
+    std::array<QChar, 256> m_chars{};
+    std::array<char, 0x10000> m_bytes{};  // by UTF-16 code unit
+};
 
 bool isTrimmed(QChar c) {
     return c.unicode() <= 32;
@@ -28,30 +60,28 @@ QString trimmedText(QStringView text) {
 }
 
 QByteArray toWindows1250(QStringView text) {
-    QStringEncoder encoder(kCodePage);
-    QByteArray whole = encoder.encode(text);
-    if (!encoder.hasError()) {
-        return whole;
+    const Windows1250& codePage = Windows1250::instance();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character: one substitute for both halves.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+        bytes[length++] = codePage.encode(text[i]);
     }
-    // Rare path: encode code point by code point so that only the unmappable ones are replaced
-    // (the converter's own substitute would be the control character 0x1A).
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                             : 1;
-        QStringEncoder single(kCodePage);
-        const QByteArray encoded = single.encode(text.sliced(i, length));
-        bytes.append(single.hasError() ? QByteArray("?") : encoded);
-        i += length;
-    }
+    bytes.truncate(length);
     return bytes;
 }
 
 QString fromWindows1250(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(bytes);
+    const Windows1250& codePage = Windows1250::instance();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        *out++ = codePage.decode(byte);
+    }
+    return text;
 }
 
 }  // namespace tallyport
