@@ -6,8 +6,10 @@
 // PostgreSQL alike: CASE and COALESCE for decode and nvl, ANSI joins for (+), LIMIT for ROWNUM.
 // Amounts keep the engine's exact type (numeric on PostgreSQL), so every constant that divides
 // them is written as a decimal. Where the order of rows matters, NULLS LAST gives every engine
-// Oracle's order. A comment inside a text must not hold a colon: Qt's PostgreSQL driver would
-// take ":word" there for a parameter.
+// Oracle's order. Oracle stores an empty text as null, and the central database comes from it:
+// wherever a statement tests, compares, joins or orders a text, '' counts as null (NULLIF, or
+// Length, which is 0 or null for both). A comment inside a text must not hold a colon: Qt's
+// PostgreSQL driver would take ":word" there for a parameter.
 namespace tallyport::exportsql {
 
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
@@ -385,8 +387,8 @@ SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedpla
  ORDER BY ID, VATSymbol NULLS LAST, VATProcent NULLS LAST
 )";
 
-// Every contractor that is the buyer or the payer of a head-office document, by name. The
-// macro DataDokumentow limits the documents to the period.
+// Every contractor that is the buyer or the payer of a head-office document, by name, the
+// nameless last. The macro DataDokumentow limits the documents to the period.
 inline constexpr QStringView squKontr =
     uR"(
 SELECT K.*
@@ -399,7 +401,7 @@ SELECT K.*
             SELECT PLATNIKID AS KONTRAHENTID FROM NAGLDOKROZCH WHERE StacjaID = 0 AND PLATNIKID > 0
                    &DataDokumentow
         ) Ids)
- ORDER BY K.NAZWA ASC NULLS LAST, K.KONTRAHENTID
+ ORDER BY NULLIF(K.NAZWA, '') ASC NULLS LAST, K.KONTRAHENTID
 )";
 
 inline constexpr QStringView DataDokumentow =

@@ -65,6 +65,22 @@ const WholeFileCase kCases[] = {
      "2023-01-31 23:59:59.999"},
 };
 
+// Every text column of the tables the export reads.
+const struct {
+    const char16_t* table;
+    std::initializer_list<const char16_t*> columns;
+} kTextColumns[] = {
+    {u"KONTRAHENTAKT",
+     {u"LOGO", u"NAZWA", u"NAZWASKR", u"MIEJSCOWOSC", u"KODPOCZT", u"ULICANUMER", u"NIP", u"REGON",
+      u"TELEFON", u"EMAIL", u"KONTO", u"KODKRAJU"}},
+    {u"KIEROWCAAKT", {u"NAZWISKO", u"IMIE", u"NREWID"}},
+    {u"AUTOAKT", {u"NRREJ", u"NRINW"}},
+    {u"NAGLDOKROZCH", {u"NRDOK", u"ODBIORCA", u"NRKARTAKIEROWCA", u"NRKARTAAUTO"}},
+    {u"KSEFNAGLDOKROZCH", {u"NRKSEF"}},
+    {u"VAT", {u"NAZWA"}},
+    {u"FORMAPLAKT", {u"NAZWA"}},
+};
+
 using test::at;
 
 QByteArray readFile(const QString& path) {
@@ -114,35 +130,52 @@ protected:
         engine.RunExport();
         return engine.ExportFilename;
     }
+
+    // Runs every case and compares its files with the expected ones, or rewrites those.
+    void expectTheExpectedFiles(bool update) {
+        for (const WholeFileCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            const QString exported = runCase(c);
+            EXPECT_EQ(QFileInfo(exported).fileName(), QString::fromLatin1(c.fileName));
+            const QByteArray file = readFile(exported);
+            // The summary's first line is the export file's path, which differs per run.
+            QByteArray summary = readFile(exported + u"_INFO"_s);
+            summary.replace(toWindows1250(exported), "<export file>");
+
+            const QString name = QString::fromLatin1(c.name);
+            if (update) {
+                QFile(expectedPath(name + u".epp"_s)).remove();
+                QFile out(expectedPath(name + u".epp"_s));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(file);
+                QFile outSummary(expectedPath(name + u".epp_INFO"_s));
+                ASSERT_TRUE(outSummary.open(QIODevice::WriteOnly));
+                outSummary.write(summary);
+                continue;
+            }
+            EXPECT_EQ(file, readFile(expectedPath(name + u".epp"_s)));
+            EXPECT_EQ(summary, readFile(expectedPath(name + u".epp_INFO"_s)));
+        }
+    }
 };
 
 TEST_P(WholeFileTest, ExportsMatchTheExpectedFiles) {
     createFixture();
-    const bool update = qEnvironmentVariableIntValue("TALLYPORT_UPDATE_EXPECTED") == 1 &&
-                        engine() == OraEngine::Sqlite;
-    for (const WholeFileCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const QString exported = runCase(c);
-        EXPECT_EQ(QFileInfo(exported).fileName(), QString::fromLatin1(c.fileName));
-        const QByteArray file = readFile(exported);
-        // The summary's first line is the export file's path, which differs per run.
-        QByteArray summary = readFile(exported + u"_INFO"_s);
-        summary.replace(toWindows1250(exported), "<export file>");
+    expectTheExpectedFiles(qEnvironmentVariableIntValue("TALLYPORT_UPDATE_EXPECTED") == 1 &&
+                           engine() == OraEngine::Sqlite);
+}
 
-        const QString name = QString::fromLatin1(c.name);
-        if (update) {
-            QFile(expectedPath(name + u".epp"_s)).remove();
-            QFile out(expectedPath(name + u".epp"_s));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(file);
-            QFile outSummary(expectedPath(name + u".epp_INFO"_s));
-            ASSERT_TRUE(outSummary.open(QIODevice::WriteOnly));
-            outSummary.write(summary);
-            continue;
+// The central database comes from Oracle, where an empty text is null: the export must not
+// tell '' from null in any text column it reads.
+TEST_P(WholeFileTest, EmptyTextsExportAsNulls) {
+    createFixture();
+    for (const auto& t : kTextColumns) {
+        for (const char16_t* column : t.columns) {
+            session().ExecSQL(u"UPDATE %1 SET %2 = '' WHERE %2 IS NULL"_s.arg(
+                QString::fromUtf16(t.table), QString::fromUtf16(column)));
         }
-        EXPECT_EQ(file, readFile(expectedPath(name + u".epp"_s)));
-        EXPECT_EQ(summary, readFile(expectedPath(name + u".epp_INFO"_s)));
     }
+    expectTheExpectedFiles(false);
 }
 
 // A run that fails ends the read transaction of its source queries: nothing stays locked.
