@@ -2,6 +2,7 @@
 
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
+#include "export/ExportCancelled.h"
 #include "startup/ConsoleStartLog.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/ProcessRegistries.h"
@@ -13,6 +14,10 @@
 #include "support/MachineSettings.h"
 
 #include <QDir>
+
+#include <csignal>
+
+#include <unistd.h>
 
 namespace tallyport {
 
@@ -29,10 +34,76 @@ void printLine(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+// Set by Ctrl+C while the export runs; the run stops cleanly at the next document.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void requestCancel(int) {
+    g_interrupted = 1;
+}
+
+// Ctrl+C cancels the export instead of killing the process, so that no temporary file is left
+// and the earlier export stays; the previous handler returns with the scope.
+class CancelOnInterrupt {
+public:
+    CancelOnInterrupt() : m_previous(std::signal(SIGINT, requestCancel)) { g_interrupted = 0; }
+    ~CancelOnInterrupt() { std::signal(SIGINT, m_previous); }
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+    static bool requested() { return g_interrupted != 0; }
+
+private:
+    void (*m_previous)(int);
+};
+
+// One line on a terminal, rewritten in place; nothing when the stream is a file or a pipe.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(std::FILE* stream)
+        : m_stream(isatty(fileno(stream)) ? stream : nullptr) {}
+    ~TerminalProgress() {
+        if (m_shown) {
+            std::fputc('\n', m_stream);
+            std::fflush(m_stream);
+        }
+    }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    void show(qsizetype written, qsizetype total) {
+        if (m_stream == nullptr) {
+            return;
+        }
+        const QString line = u"\rDokumenty: %1 z %2"_s.arg(written).arg(total);
+        std::fputs(line.toLocal8Bit().constData(), m_stream);
+        std::fflush(m_stream);
+        m_shown = true;
+    }
+
+private:
+    std::FILE* m_stream;
+    bool m_shown = false;
+};
+
+// A wrong period or folder is a wrong command line: found before connecting, nothing written.
+QString commandLineMistake(const CommandLine& command) {
+    if (command.from > command.to) {
+        return u"Początek okresu (--from) jest późniejszy niż jego koniec (--to)"_s;
+    }
+    if (command.directory && command.directory->isEmpty()) {
+        return u"Folder eksportu (--dir) nie może być pusty"_s;
+    }
+    return {};
+}
+
 }  // namespace
 
 int runExportCommand(const CommandLine& command, const QStringList& arguments,
                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+    if (const QString mistake = commandLineMistake(command); !mistake.isEmpty()) {
+        printLine(err, mistake);
+        return 2;
+    }
     const std::optional<int> deadline =
         MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
     if (deadline && *deadline > 0) {
@@ -66,10 +137,23 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
     const ExportRequest request{directory, DateTime::fromQDateTime(command.from),
                                 DateTime::fromQDateTime(command.to)};
     try {
-        const QString exported =
-            exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry, request);
+        QString exported;
+        {
+            const CancelOnInterrupt interrupt;
+            TerminalProgress progress(err);
+            ExportObserver observer;
+            observer.progress = [&progress](qsizetype written, qsizetype total) {
+                progress.show(written, total);
+            };
+            observer.cancelRequested = &CancelOnInterrupt::requested;
+            exported = exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry,
+                                    request, observer);
+        }
         printLine(out, QDir::toNativeSeparators(exported));
         return 0;
+    } catch (const ExportCancelled& cancelled) {
+        printLine(err, cancelled.message());
+        return 1;
     } catch (const Error& error) {
         printLine(err, exportFailureMessage(error.message()));
         return 1;
