@@ -70,11 +70,6 @@ std::optional<LoadedFile> load(const QString& path) {
     return decode(file.readAll());
 }
 
-std::optional<QString> rawValue(const QString& path, QStringView section, QStringView key) {
-    const auto file = load(path);
-    return file ? file->document.value(section, key) : std::nullopt;
-}
-
 QString unquoted(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
@@ -101,9 +96,27 @@ std::optional<int> parseInteger(const QString& text) {
 
 }  // namespace
 
+struct IniFile::Held {
+    LoadedFile file;
+};
+
+IniFile IniFile::snapshot() const {
+    IniFile copy(m_path);
+    copy.m_held = std::make_shared<Held>(load(m_path).value_or(LoadedFile{}));
+    return copy;
+}
+
+std::optional<QString> IniFile::lookUp(QStringView section, QStringView key) const {
+    if (m_held) {
+        return m_held->file.document.value(section, key);
+    }
+    const auto file = load(m_path);
+    return file ? file->document.value(section, key) : std::nullopt;
+}
+
 QString IniFile::readString(QStringView section, QStringView key,
                             const QString& defaultValue) const {
-    const auto value = rawValue(m_path, section, key);
+    const auto value = lookUp(section, key);
     if (!value) {
         return defaultValue;
     }
@@ -111,7 +124,7 @@ QString IniFile::readString(QStringView section, QStringView key,
 }
 
 int IniFile::readInteger(QStringView section, QStringView key, int defaultValue) const {
-    const auto value = rawValue(m_path, section, key);
+    const auto value = lookUp(section, key);
     if (!value) {
         return defaultValue;
     }
@@ -123,7 +136,7 @@ bool IniFile::readBool(QStringView section, QStringView key, bool defaultValue) 
 }
 
 bool IniFile::keyExists(QStringView section, QStringView key) const {
-    return rawValue(m_path, section, key).has_value();
+    return lookUp(section, key).has_value();
 }
 
 void IniFile::writeString(QStringView section, QStringView key, QStringView value) const {
@@ -150,6 +163,9 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
     const QByteArray bytes = encode(file.document.toText(), file.encoding);
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         fail();
+    }
+    if (m_held) {
+        m_held->file = std::move(file);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <optional>
+
 namespace tallyport {
 
 // A write to the configuration file that the system refused.
@@ -30,6 +33,11 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // A reader of the file as it is now, opened once: its reads come from memory. Its writes go
+    // to the file as usual (reading it afresh) and leave the memory holding the file written.
+    // For a run that must see one state of the settings.
+    IniFile snapshot() const;
+
     // A missing file, section or key gives the default; a key present with an empty value gives
     // the empty string. Blanks around the value and one enclosing pair of double or single
     // quotes are dropped; at most 2047 characters are returned.
@@ -49,7 +57,12 @@ public:
     void writeBool(QStringView section, QStringView key, bool value) const;
 
 private:
+    struct Held;
+
+    std::optional<QString> lookUp(QStringView section, QStringView key) const;
+
     QString m_path;
+    std::shared_ptr<Held> m_held;  // the snapshot's content
 };
 
 }  // namespace tallyport

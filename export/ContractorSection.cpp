@@ -1,6 +1,7 @@
 #include "export/ContractorSection.h"
 
 #include "export/EdiFields.h"
+#include "export/SectionOutput.h"
 #include "support/Text.h"
 
 #include <QStringList>
@@ -95,11 +96,14 @@ QString contractorRecord(const Contractor& contractor, const ContractorOptions& 
     return fields.join(u',');
 }
 
-QString EksportKontrahentow(ExportSource& source, const ContractorOptions& options) {
-    QStringList records;
-    source.forEachContractor(
-        [&](const Contractor& contractor) { records << contractorRecord(contractor, options); });
-    return namedSection(u"KONTRAHENCI", records);
+void EksportKontrahentow(ExportSource& source, const ContractorOptions& options, QIODevice& out) {
+    SectionOutput section(out);
+    section << namedSectionHead(u"KONTRAHENCI");
+    source.forEachContractor([&](const Contractor& contractor) {
+        section << contractorRecord(contractor, options) << u"\r\n";
+    });
+    section << u"\r\n";
+    section.flush();
 }
 
 }  // namespace tallyport

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class QIODevice;
+
 namespace tallyport {
 
 // A contractor code of at most 20 characters from the tax number, else an 11-character short
@@ -24,7 +26,7 @@ struct ContractorOptions {
 // One contractor record of the "KONTRAHENCI" section.
 QString contractorRecord(const Contractor& contractor, const ContractorOptions& options);
 
-// The whole "KONTRAHENCI" section.
-QString EksportKontrahentow(ExportSource& source, const ContractorOptions& options);
+// The whole "KONTRAHENCI" section, written to `out` as the contractors are read.
+void EksportKontrahentow(ExportSource& source, const ContractorOptions& options, QIODevice& out);
 
 }  // namespace tallyport

@@ -1,10 +1,10 @@
 #include "export/DocumentSection.h"
 
 #include "config/DocumentCategories.h"
-#include "config/SettingsKeys.h"
 #include "export/ContractorSection.h"
 #include "export/DocumentKinds.h"
 #include "export/EdiFields.h"
+#include "export/SectionOutput.h"
 
 #include <QHash>
 
@@ -13,10 +13,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Pieces of about a megabyte of UTF-16 text: large enough that writing them costs nothing
-// per document, small enough that the section never needs the memory of the whole.
-constexpr qsizetype kPieceChars = 512 * 1024;
 
 constexpr int kPaymentTransfer = 2;
 constexpr int kPaymentCard = 4;
@@ -38,7 +34,7 @@ QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
 
-// Categories for one call: the file is read once per kind and payment form, not per document.
+// Categories for one section: looked up once per kind and payment form, not per document.
 class CategoryCache {
 public:
     explicit CategoryCache(const IniFile& ini) : m_ini(ini) {}
@@ -104,16 +100,15 @@ void appendVatRowRecord(QString& text, const VatRow& row, const FormatFlags& fla
 
 class DocumentWriter {
 public:
-    DocumentWriter(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                   SalesTotals& totals, TrailingLists& lists, const SectionSink& sink)
+    DocumentWriter(ExportSource& source, const ExportOptions& options, SalesTotals& totals,
+                   TrailingLists& lists, QIODevice& out)
         : m_source(source),
-          m_sink(sink),
+          m_out(out),
+          m_section(m_out.text()),
           m_options(options),
           m_totals(totals),
           m_lists(lists),
-          m_categories(ini),
-          m_fiscalStatus(
-              ini.readBool(settings::kZadania, settings::kEksportowacStatusFiskalizacji, true)) {}
+          m_categories(options.categories) {}
 
     void write(const SalesDocument& document) {
         const PaymentForm payment = m_source.paymentForm(document.ID);
@@ -143,18 +138,10 @@ public:
         m_section += u"\r\n\r\n"_s;
         writeVatRows(document.ID);
         addListEntries(document);
-        if (m_section.size() >= kPieceChars) {
-            flush();
-        }
+        m_out.pieceDone();
     }
 
-    // Hands on what is left; the buffer keeps its capacity for the next piece.
-    void flush() {
-        if (!m_section.isEmpty()) {
-            m_sink(m_section);
-            m_section.resize(0);
-        }
-    }
+    void flush() { m_out.flush(); }
 
 private:
     void appendHeaderRecord(const SalesDocument& d, const PaymentForm& payment,
@@ -162,7 +149,7 @@ private:
                             DateTime correctedDate) {
         const bool named = !d.KontrahNazwa.isEmpty();
         const auto contractor = [named](const QString& value) { return named ? value : QString(); };
-        const QString code = contractorCode(m_options.ExportNIPjakoKodKontrah, d.KontrahNIP,
+        const QString code = contractorCode(m_options.EksportowacNIPjakoKodKontrah, d.KontrahNIP,
                                             d.KontrahLogo, d.KontrahNazwa, d.KontrahNazwaSkr);
 
         const FormatFlags& flags = m_options.flags;
@@ -178,7 +165,7 @@ private:
 
         RecordAppender f(m_section);
         f << quoted(RewizorTypDok(d.TypDok))                                               // 1
-          << u"1"_s << (m_fiscalStatus ? u"0"_s : QString())                               // 2, 3
+          << u"1"_s << (m_options.EksportowacStatusFiskalizacji ? u"0"_s : QString())      // 2, 3
           << TylkoZnaki(d.NrDok, false) << QString() << QString()                          // 4-6
           << quoted(d.NrDok) << quoted(correctedNumber) << PoleData(correctedDate)         // 7-9
           << QString() << QString()                                                        // 10, 11
@@ -234,21 +221,19 @@ private:
     }
 
     ExportSource& m_source;
-    const SectionSink& m_sink;
-    const DocumentOptions& m_options;
+    SectionOutput m_out;
+    QString& m_section;  // the text m_out gathers
+    const ExportOptions& m_options;
     SalesTotals& m_totals;
     TrailingLists& m_lists;
     CategoryCache m_categories;
-    const bool m_fiscalStatus;
-    QString m_section;
 };
 
 }  // namespace
 
-void EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                       SalesTotals& totals, TrailingLists& lists, ExportProgress& progress,
-                       const SectionSink& sink) {
-    DocumentWriter writer(source, ini, options, totals, lists, sink);
+void EksportDokumentow(ExportSource& source, const ExportOptions& options, SalesTotals& totals,
+                       TrailingLists& lists, ExportProgress& progress, QIODevice& out) {
+    DocumentWriter writer(source, options, totals, lists, out);
     progress.setTotal(source.documentCount());
     source.forEachDocument([&](const SalesDocument& document) {
         progress.checkCancel();

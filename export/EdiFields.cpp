@@ -38,14 +38,4 @@ QString namedSectionHead(QStringView name) {
     return u"[NAGLOWEK]\r\n\""_s + name.toString() + u"\"\r\n\r\n[ZAWARTOSC]\r\n"_s;
 }
 
-QString namedSection(QStringView name, const QStringList& records) {
-    QString block = namedSectionHead(name);
-    for (const QString& record : records) {
-        block += record;
-        block += u"\r\n";
-    }
-    block += u"\r\n";
-    return block;
-}
-
 }  // namespace tallyport

@@ -19,10 +19,8 @@ QString PoleKwota(Money amount);
 // Keeps only "0"-"9", plus "A"-"Z" when `alphanumeric`.
 QString TylkoZnaki(QStringView text, bool alphanumeric);
 
-// "[NAGLOWEK]", the name in quotes, an empty line, "[ZAWARTOSC]", one record a line, an empty
-// line: the layout of the contractor register and of the trailing lists.
-QString namedSection(QStringView name, const QStringList& records);
-// The lines of namedSection before its records.
+// "[NAGLOWEK]", the name in quotes, an empty line, "[ZAWARTOSC]": the head of the contractor
+// register and of the trailing lists, which follow it with one record a line and an empty line.
 QString namedSectionHead(QStringView name);
 
 }  // namespace tallyport

@@ -15,6 +15,8 @@ public:
     explicit ExportFile(const QString& path);
 
     void append(QStringView block);
+    // The temporary file, for writers that stream to a device; `commit` still publishes it.
+    QIODevice& device() { return m_file; }
     void commit();
 
 private:

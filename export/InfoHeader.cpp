@@ -1,14 +1,13 @@
 #include "export/InfoHeader.h"
 
-#include "config/HeaderKeys.h"
 #include "export/EdiFields.h"
 
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
-QString NaglowekInfo(const IniFile& ini, DateTime dataOd, DateTime dataDo, DateTime exportDate) {
-    const HeaderKeys keys = prepareHeaderKeys(ini);
+QString NaglowekInfo(const HeaderKeys& keys, DateTime dataOd, DateTime dataDo,
+                     DateTime exportDate) {
     // `info` is ready-made EDI++ text ending with a comma: it is written as it stands.
     const QString record = u'"' + keys.infoVersion + u"\","_s + keys.info + PoleData(dataOd) +
                            u',' + PoleData(dataDo) + u",\"Administrator\","_s +

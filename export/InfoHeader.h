@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/IniFile.h"
+#include "config/HeaderKeys.h"
 #include "support/DateTime.h"
 
 #include <QString>
@@ -8,7 +8,7 @@
 namespace tallyport {
 
 // The "[INFO]" block that opens the file: the format version, the `info` fields as stored, the
-// period, the export date. Creates or migrates the header keys first; a refused write throws.
-QString NaglowekInfo(const IniFile& ini, DateTime dataOd, DateTime dataDo, DateTime exportDate);
+// period, the export date.
+QString NaglowekInfo(const HeaderKeys& keys, DateTime dataOd, DateTime dataDo, DateTime exportDate);
 
 }  // namespace tallyport

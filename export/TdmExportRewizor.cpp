@@ -1,6 +1,5 @@
 #include "export/TdmExportRewizor.h"
 
-#include "config/SettingsKeys.h"
 #include "export/ContractorSection.h"
 #include "export/EdiFields.h"
 #include "export/ExportFile.h"
@@ -15,7 +14,6 @@
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
-using namespace settings;
 
 namespace {
 
@@ -25,10 +23,7 @@ constexpr Money kFirstSchemaWithCountryCode = Money::fromUnits(17700);
 }  // namespace
 
 TdmExportRewizor::TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now)
-    : InIGlob(iniPath),
-      m_database(database),
-      m_now(std::move(now)),
-      NrMag(trimmedText(InIGlob.readString(kNaglowek, kNrMag, QString()))) {}
+    : InIGlob(iniPath), m_database(database), m_now(std::move(now)) {}
 
 DateTime TdmExportRewizor::currentDateTime() {
     return DateTime::fromQDateTime(QDateTime::currentDateTime());
@@ -45,11 +40,14 @@ void TdmExportRewizor::resetRun() {
 }
 
 void TdmExportRewizor::RunExport(const ExportObserver& observer) {
+    if (DataOd > DataDo) {
+        throw Error(u"Początek okresu eksportu jest późniejszy niż jego koniec"_s);
+    }
     resetRun();
     ExportProgress progress(observer);
-    ExportFilename = exportFileName(Directory, InIGlob.readString(kNaglowek, kPrefixFileName, {}),
-                                    InIGlob.readBool(kNaglowek, kWstawDateWnazwiePliku, false),
-                                    DataOd, DataDo, NrEmisji);
+    const ExportOptions options = ExportOptions::read(InIGlob);
+    ExportFilename = exportFileName(Directory, options.PrefixFileName,
+                                    options.WstawDateWnazwiePliku, DataOd, DataDo, NrEmisji);
     const std::unique_ptr<ExportSource> dmExport = m_database.openSource();
     dmExport->setDataOd(DataOd);
     dmExport->setDataDo(DataDo);
@@ -59,44 +57,24 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     ZapiszInfo(QString());
 
     ExportFile file(ExportFilename);
+    const ContractorOptions contractorOptions{
+        options.EksportowacNIPjakoKodKontrah,
+        m_database.schemaVersion() >= kFirstSchemaWithCountryCode};
 
-    Flags = FormatFlags::fromRewizorFormat(InIGlob.readInteger(kZadania, kRewizorFormat, 0));
-    ExportKodKontrahISO = m_database.schemaVersion() >= kFirstSchemaWithCountryCode;
-    ExportNIPjakoKodKontrah = InIGlob.readBool(kZadania, kEksportowacNIPjakoKodKontrah, false);
-
-    file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
-    if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
-        const DocumentOptions options{Flags, ExportNIPjakoKodKontrah, NrMag};
-        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists, progress,
-                          [&file](QStringView piece) { file.append(piece); });
+    file.append(NaglowekInfo(options.header, DataOd, DataDo, m_now()));
+    if (options.EksportowacDokRozch) {
+        EksportDokumentow(*dmExport, options, Totals, Lists, progress, file.device());
     }
     progress.checkCancel();
-    if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
-        file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));
+    if (options.EksportowacKontrah) {
+        EksportKontrahentow(*dmExport, contractorOptions, file.device());
     }
-    appendTrailingSections(file);
+    writeTrailingSections(Lists, options.flags, file.device());
     progress.checkCancel();
     file.commit();
     progress.finish();
 
     saveSummary();
-}
-
-// Written list by list from the held lines, without a copy of them all.
-void TdmExportRewizor::appendTrailingSections(ExportFile& file) const {
-    const auto add = [&file](QStringView name, const TrailingList& entries) {
-        if (!entries.isEmpty()) {
-            file.append(namedSectionHead(name));
-            file.append(entries.lines());
-            file.append(u"\r\n");
-        }
-    };
-    add(u"DATYZAKONCZENIA", Lists.DataZakList);
-    if (Flags.RewizorWersjaJPK) {
-        add(u"WYMAGALNOSCMPP", Lists.MPPList);
-        add(u"DOKUMENTYZNACZNIKIJPKVAT", Lists.JPKList);
-    }
-    add(u"DOKUMENTYKSEF", Lists.KsefAllDocList);
 }
 
 // The summary is informative: failing to save it does not fail the export, but an older summary

@@ -4,10 +4,8 @@
 #include "export/DocumentSection.h"
 #include "export/ExportDatabase.h"
 #include "export/ExportObserver.h"
-#include "export/FormatFlags.h"
 #include "export/TrailingLists.h"
 #include "support/DateTime.h"
-#include "support/Money.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,15 +14,14 @@
 
 namespace tallyport {
 
-class ExportFile;
-
 // The export engine: one run writes the EDI++ file of a period and the summary beside it.
 // Set the inputs, call RunExport once, destroy the engine.
 class TdmExportRewizor {
 public:
     using Clock = std::function<DateTime()>;
 
-    // `InIGlob` reads the configuration file at `iniPath`; `now` gives the export date.
+    // `InIGlob` reads the configuration file at `iniPath`, once at the start of each run; `now`
+    // gives the export date.
     TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now = currentDateTime);
 
     // Writes `ExportFilename` and its summary, telling `observer` how far it is. Throws Error when
@@ -44,18 +41,13 @@ public:
 
 private:
     void resetRun();
-    void appendTrailingSections(ExportFile& file) const;
     void saveSummary() const;
 
     ExportDatabase& m_database;
     Clock m_now;
 
-    QString NrMag;
     QStringList InfoFile;
     SalesTotals Totals;
-    bool ExportNIPjakoKodKontrah = false;
-    bool ExportKodKontrahISO = false;
-    FormatFlags Flags;
     TrailingLists Lists;
 };
 

@@ -2,6 +2,7 @@
 
 #include "export/DocumentKinds.h"
 #include "export/EdiFields.h"
+#include "export/SectionOutput.h"
 
 namespace tallyport {
 
@@ -13,6 +14,22 @@ namespace {
 constexpr int kKsefAccepted = 5;
 
 }  // namespace
+
+void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags, QIODevice& out) {
+    SectionOutput section(out);
+    const auto add = [&section](QStringView name, const TrailingList& entries) {
+        if (!entries.isEmpty()) {
+            section << namedSectionHead(name) << entries.lines() << u"\r\n";
+        }
+    };
+    add(u"DATYZAKONCZENIA", lists.DataZakList);
+    if (flags.RewizorWersjaJPK) {
+        add(u"WYMAGALNOSCMPP", lists.MPPList);
+        add(u"DOKUMENTYZNACZNIKIJPKVAT", lists.JPKList);
+    }
+    add(u"DOKUMENTYKSEF", lists.KsefAllDocList);
+    section.flush();
+}
 
 QString documentReference(int typDok, QStringView nrDok) {
     return u'"' + RewizorTypDok(typDok) + u' ' + nrDok.toString() + u"\","_s;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "export/FormatFlags.h"
 #include "source/ExportSource.h"
 
 #include <QString>
 #include <QStringView>
+
+class QIODevice;
 
 namespace tallyport {
 
@@ -31,6 +34,10 @@ struct TrailingLists {
     TrailingList JPKList;         // JPK markers
     TrailingList KsefAllDocList;  // KSeF numbers
 };
+
+// The listing sections of the lists that hold entries, in the file's order; the split-payment
+// and JPK marker lists only with the JPK revision.
+void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags, QIODevice& out);
 
 // "\"<kind code> <number>\",": the document named by kind code and number as stored.
 QString documentReference(int typDok, QStringView nrDok);

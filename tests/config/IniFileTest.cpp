@@ -191,5 +191,19 @@ TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheFile) {
     EXPECT_THROW(IniFile(dir.path()).writeString(u"S", u"k", u"v"), IniFileError);
 }
 
+// A snapshot answers from the file as it was when taken; its own writes reach the file and it.
+TEST_F(IniFileTest, SnapshotKeepsItsStateAndSeesItsOwnWrites) {
+    const IniFile ini = iniWith("[Main]\r\nA=1\r\n");
+    const IniFile snapshot = ini.snapshot();
+    dir.write(u"t.ini"_s, "[Main]\r\nA=2\r\n");
+    EXPECT_EQ(snapshot.readInteger(u"Main", u"A", 0), 1);
+    EXPECT_FALSE(snapshot.keyExists(u"Main", u"B"));
+
+    snapshot.writeString(u"Main", u"B", u"3");
+    EXPECT_EQ(snapshot.readInteger(u"Main", u"B", 0), 3);
+    EXPECT_EQ(ini.readInteger(u"Main", u"B", 0), 3);
+    EXPECT_EQ(snapshot.readInteger(u"Main", u"A", 0), 2);  // the write read the file afresh
+}
+
 }  // namespace
 }  // namespace tallyport

@@ -1,7 +1,10 @@
 #include "export/ContractorSection.h"
+#include "support/Text.h"
 #include "tests/export/MemorySource.h"
 
 #include "tests/common/QtPrinters.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -83,12 +86,18 @@ TEST(ContractorSectionTest, KindsAndNamelessContractors) {
               u"\"PL\",0");
 }
 
+QString section(test::MemorySource& source) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EksportKontrahentow(source, {}, buffer);
+    return fromWindows1250(buffer.data());
+}
+
 TEST(ContractorSectionTest, SectionWithoutContractorsIsItsHeaderAlone) {
     test::MemorySource source;
-    EXPECT_EQ(EksportKontrahentow(source, {}),
-              u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n\r\n");
+    EXPECT_EQ(section(source), u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n\r\n");
     source.contractors = {sample(), sample()};
-    EXPECT_EQ(EksportKontrahentow(source, {}).count(u"\r\n2,\"KOWALSKI"), 2);
+    EXPECT_EQ(section(source).count(u"\r\n2,\"KOWALSKI"), 2);
 }
 
 }  // namespace

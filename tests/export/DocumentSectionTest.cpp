@@ -1,9 +1,12 @@
 #include "export/DocumentSection.h"
+#include "support/Text.h"
 #include "tests/common/TempDir.h"
 #include "tests/export/MemorySource.h"
 
 #include "tests/common/QtPrinters.h"
 #include "tests/common/Values.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -48,15 +51,23 @@ protected:
         source.positionCounts.insert(document.ID, 2);
     }
 
-    QString section(int rewizorFormat) {
-        const IniFile ini(dir.filePath(u"t.ini"_s));
-        const DocumentOptions options{FormatFlags::fromRewizorFormat(rewizorFormat), false,
-                                      u"01"_s};
-        QString text;
+    ExportOptions options(int rewizorFormat) const {
+        ExportOptions options = ExportOptions::read(IniFile(dir.filePath(u"t.ini"_s)));
+        options.flags = FormatFlags::fromRewizorFormat(rewizorFormat);
+        options.NrMag = u"01"_s;
+        return options;
+    }
+
+    void writeSection(int rewizorFormat, QIODevice& out) {
         ExportProgress progress(observer);
-        EksportDokumentow(source, ini, options, totals, lists, progress,
-                          [&text](QStringView piece) { text += piece; });
-        return text;
+        EksportDokumentow(source, options(rewizorFormat), totals, lists, progress, out);
+    }
+
+    QString section(int rewizorFormat) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        writeSection(rewizorFormat, buffer);
+        return fromWindows1250(buffer.data());
     }
 
     // The header fields of every document of the section, numbered from 1 as in the record.
@@ -99,18 +110,29 @@ TEST_F(DocumentSectionTest, InvoiceHeaderAndVatRows) {
     EXPECT_EQ(headers(0).front().size(), 63);  // 62 fields after the placeholder
 }
 
-// A long section reaches the sink in several pieces, each of whole documents.
+// Keeps every write apart.
+class RecordingDevice : public QIODevice {
+public:
+    RecordingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QStringList writes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        writes.append(fromWindows1250(QByteArrayView(data, size)));
+        return size;
+    }
+};
+
+// A long section reaches the device in several writes, each of whole documents.
 TEST_F(DocumentSectionTest, LongSectionArrivesInPiecesOfWholeDocuments) {
     for (qint64 id = 1; id <= 2000; ++id) {
         addDocument(cashInvoice(id));
         source.vat.insert(id, {{0, 23, money("123"), money("100"), {}, {}}});
     }
-    const IniFile ini(dir.filePath(u"t.ini"_s));
-    const DocumentOptions options{FormatFlags::fromRewizorFormat(4), false, u"01"_s};
-    QStringList pieces;
-    ExportProgress progress(observer);
-    EksportDokumentow(source, ini, options, totals, lists, progress,
-                      [&pieces](QStringView piece) { pieces.append(piece.toString()); });
+    RecordingDevice device;
+    writeSection(4, device);
+    const QStringList& pieces = device.writes;
     ASSERT_GT(pieces.size(), 1);
     for (const QString& piece : pieces) {
         EXPECT_TRUE(piece.startsWith(u"[NAGLOWEK]\r\n"_s));

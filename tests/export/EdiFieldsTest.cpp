@@ -58,12 +58,9 @@ TEST(EdiFieldsTest, TylkoZnakiKeepsDigitsAndCapitals) {
     EXPECT_EQ(TylkoZnaki(u"ABC", false), u"");
 }
 
-TEST(EdiFieldsTest, NamedSectionLayout) {
-    EXPECT_EQ(namedSection(u"KONTRAHENCI", {}),
-              u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n\r\n");
-    EXPECT_EQ(namedSection(u"DATYZAKONCZENIA", {u"\"FS\",\"1\""_s, u"\"KFS\",\"2\""_s}),
-              u"[NAGLOWEK]\r\n\"DATYZAKONCZENIA\"\r\n\r\n[ZAWARTOSC]\r\n"
-              u"\"FS\",\"1\"\r\n\"KFS\",\"2\"\r\n\r\n");
+TEST(EdiFieldsTest, NamedSectionHeadLayout) {
+    EXPECT_EQ(namedSectionHead(u"KONTRAHENCI"),
+              u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n");
 }
 
 TEST(DocumentKindsTest, MapsKindsAndPaymentForms) {

@@ -26,9 +26,13 @@ public:
         return Money::fromUnits(17700);
     }
     std::unique_ptr<ExportSource> openSource() override {
+        if (onOpen) {
+            onOpen();
+        }
         return std::make_unique<test::MemorySource>(source);
     }
     bool failing = false;
+    std::function<void()> onOpen;
     test::MemorySource source;
 };
 
@@ -44,12 +48,13 @@ protected:
                   "[Zadania]\r\nEksportowacDokRozch=0\r\nEksportowacKontrah=0\r\n");
     }
 
-    void run(const QString& folder, const ExportObserver& observer = {}) {
+    void run(const QString& folder, const ExportObserver& observer = {},
+             DateTime dataOd = at(2024, 3, 1)) {
         TdmExportRewizor engine(dir.filePath(u"tallyport.ini"_s), database,
                                 [] { return at(2024, 4, 2, 10, 15); });
         engine.Directory = folder;
         engine.NrEmisji = u"1"_s;
-        engine.DataOd = at(2024, 3, 1);
+        engine.DataOd = dataOd;
         engine.DataDo = at(2024, 3, 31, 23, 59, 59, 999);
         engine.RunExport(observer);
         exportFilename = engine.ExportFilename;
@@ -136,6 +141,13 @@ TEST_F(ExportRunTest, FailureMidRunKeepsTheEarlierExport) {
     EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
 }
 
+TEST_F(ExportRunTest, ReversedPeriodIsRefusedBeforeAnythingIsWritten) {
+    dir.write(u"wyjście/1.epp"_s, "good export");
+    EXPECT_THROW(run(output, {}, at(2024, 4, 1)), Error);
+    EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
+    EXPECT_EQ(outputEntries(), QStringList{u"1.epp"_s});
+}
+
 // Documents of the period in the source, and the document section switched on.
 class ExportRunWithDocumentsTest : public ExportRunTest {
 protected:
@@ -168,6 +180,23 @@ TEST_F(ExportRunWithDocumentsTest, ProgressRisesAndEndsAtTheTotal) {
         EXPECT_LE(reports[i - 1].first, reports[i].first);
         EXPECT_EQ(reports[i].second, kDocuments);
     }
+}
+
+// A run sees the settings as they were at its start, even when they change while it runs.
+TEST_F(ExportRunWithDocumentsTest, SettingsAreReadOnceAtTheStart) {
+    dir.write(u"tallyport.ini"_s,
+              "[Naglowek]\r\nNrMag=M1\r\n[Zadania]\r\nEksportowacKontrah=0\r\n"
+              "[Kategorie Dokumentow]\r\nFV=Przed\r\n");
+    database.onOpen = [this] {
+        dir.write(u"tallyport.ini"_s,
+                  "[Naglowek]\r\nNrMag=M2\r\n[Zadania]\r\nEksportowacKontrah=0\r\n"
+                  "[Kategorie Dokumentow]\r\nFV=Po\r\n");
+    };
+    run(output);
+    const QByteArray exported = fileBytes(exportFilename);
+    EXPECT_EQ(exported.count("\"Przed\""), kDocuments);
+    EXPECT_EQ(exported.count("\"M1\""), kDocuments);
+    EXPECT_FALSE(exported.contains("\"Po\"") || exported.contains("\"M2\""));
 }
 
 TEST_F(ExportRunWithDocumentsTest, CancelledRunKeepsTheEarlierExportAndLeavesNoTemporaryFile) {
