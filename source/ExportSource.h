@@ -100,11 +100,14 @@ public:
     virtual void setDataOd(DateTime value) = 0;
     virtual void setDataDo(DateTime value) = 0;
 
-    // The documents of the period in order of issue and key; the statement stays open while
-    // `visit` runs, so the per-document reads below may be made from it.
+    // The documents of the period in order of issue and key; the per-document reads below may
+    // be made while `visit` runs.
     virtual void forEachDocument(const std::function<void(const SalesDocument&)>& visit) = 0;
     // How many documents forEachDocument walks.
     virtual qsizetype documentCount() = 0;
+
+    // The reads of one document of the period, or of the earlier state a document of the period
+    // names; any other key reads as none (no form, no earlier state, no lines, no VAT rows).
     virtual PaymentForm paymentForm(qint64 documentId) = 0;
     // Nothing when the earlier state is not a head-office document.
     virtual std::optional<CorrectedDocument> correctedDocument(qint64 prevId) = 0;

@@ -89,141 +89,13 @@ inline constexpr QStringView DokumentyOkresu =
    AND NDR.StacjaID = 0
    AND NDR.TypDok IN (1, 10, 48, 49, 67))";
 
-// The first payment form of document :NaglDokID. Of several forms the one recorded first (the
-// lowest key of the document's form rows) is taken, so that every engine gives the same.
-inline constexpr QStringView sqGetFPLDok =
-    uR"(
-SELECT FPA.NAZWA AS Nazwa,
-       FPD.TerminPL AS TerminPL,
-       FPA.Typ AS Typ
-  FROM FORMAPLDOK FPD
-  JOIN FORMAPLAKT FPA ON FPD.FORMAPLID = FPA.FORMAPLID
- WHERE FPD.NAGLDOKROZCHID = :NaglDokID
- ORDER BY FPD.FORMAPLDOKID
- LIMIT 1
-)";
+// The reads for each document of the list, made for all of them at once: the documents are
+// those of the macro DokumentyOkresu, the only part that varies. Each is keyed by its first
+// column ID and ordered by it.
 
-// The head-office document :pID that holds the state before a correction, with the unrounded
-// sums of all its VAT rows. The key also filters the aggregates: without it SQLite would sum
-// the whole VAT and payment tables for every correction.
-inline constexpr QStringView squNaglKorRozch =
-    uR"(
-SELECT NDK.NAGLDOKROZCHID AS DoID,
-       NDK.DataWystawienia AS DoDataWyst,
-       NDK.NrDok AS DoNrDok,
-       NDK.TypDok AS DoTypDok,
-       VDR.BRUTTO AS DoRazemWartoscBrutto,
-       VDR.NETTO AS DoRazemWartoscNetto,
-       (VDR.BRUTTO - VDR.NETTO) AS DoRazemVAT,
-       (VDR.BRUTTO - COALESCE(PLAT.WARTOSC, 0)) AS DoRazemDoZaplaty
-  FROM NaglDokRozch NDK
-  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(BRUTTO) AS BRUTTO, SUM(NETTO) AS NETTO
-               FROM VATDOKROZCH
-              WHERE NAGLDOKROZCHID = :pID
-              GROUP BY NAGLDOKROZCHID) VDR ON NDK.NAGLDOKROZCHID = VDR.NAGLDOKROZCHID
-  LEFT JOIN (SELECT NAGLDOKROZCHID, SUM(WARTOSC) AS WARTOSC
-               FROM PLATNOSCI
-              WHERE NAGLDOKROZCHID = :pID
-              GROUP BY NAGLDOKROZCHID) PLAT ON NDK.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
- WHERE NDK.NAGLDOKROZCHID = :pID
-   AND NDK.StacjaID = 0
-)";
-
-inline constexpr QStringView squDokRozchCount =
-    uR"(
-SELECT COUNT(1) AS Ile
-  FROM PozDokRozch
- WHERE NaglDokRozchID = :ID
-)";
-
-// The VAT table of document :ID with the prepayments it settles, less the same of the state
-// before it when it is a correction. Only prepayments issued strictly before the document
-// count. The rate is an integer column: 100.0 keeps the division decimal.
-inline constexpr QStringView oqVAT =
-    uR"(
-SELECT COALESCE(Po.VATSymbol, Przed.VATSymbol) AS VATSymbol,
-       COALESCE(Po.VATProcent, Przed.VATProcent) AS VATProcent,
-       COALESCE(Po.Brutto, 0) - COALESCE(Przed.Brutto, 0) AS Brutto,
-       COALESCE(Po.Netto, 0) - COALESCE(Przed.Netto, 0) AS Netto,
-       COALESCE(Po.BruttoPrzedplaty, 0) - COALESCE(Przed.BruttoPrzedplaty, 0) AS BruttoPrzedplaty,
-       COALESCE(Po.NettoPrzedplaty, 0) - COALESCE(Przed.NettoPrzedplaty, 0) AS NettoPrzedplaty
-  FROM (SELECT COALESCE(V.VATSymbol, P.VATSymbol) AS VATSymbol,
-               COALESCE(V.VATProcent, P.VATProcent) AS VATProcent,
-               COALESCE(V.Brutto, 0) AS Brutto,
-               COALESCE(V.Netto, 0) AS Netto,
-               COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty,
-               COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-          FROM (SELECT VATSymbol, VATProcent, Brutto, Netto
-                  FROM VATDokRozch
-                 WHERE NaglDokRozchID = :ID) V
-          FULL OUTER JOIN
-               (SELECT VATSymbol, VATProcent, BruttoP,
-                       BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
-                  FROM (SELECT PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-                          FROM NaglDokRozch NDR
-                          JOIN RefPrzedplataRozch R ON NDR.NaglDokRozchID = R.NaglDokRozchID
-                          JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
-                          JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-                         WHERE NDR.NaglDokRozchID = :ID
-                           AND NDR.DataWystawienia > NP.DataWystawienia
-                         GROUP BY PP.VATSymbol, PP.VATProcent) Settled) P
-            ON V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent) Po
-  FULL OUTER JOIN
-       (SELECT COALESCE(V.VATSymbol, P.VATSymbol) AS VATSymbol,
-               COALESCE(V.VATProcent, P.VATProcent) AS VATProcent,
-               COALESCE(V.Brutto, 0) AS Brutto,
-               COALESCE(V.Netto, 0) AS Netto,
-               COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty,
-               COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-          FROM (SELECT V.VATSymbol, V.VATProcent, V.Brutto, V.Netto
-                  FROM NaglDokRozch NDR
-                  JOIN VATDokRozch V ON NDR.PrevID = V.NaglDokRozchID
-                 WHERE NDR.NaglDokRozchID = :ID) V
-          FULL OUTER JOIN
-               (SELECT VATSymbol, VATProcent, BruttoP,
-                       BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
-                  FROM (SELECT PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-                          FROM NaglDokRozch NDR
-                          JOIN RefPrzedplataRozch R ON NDR.PrevID = R.NaglDokRozchID
-                          JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
-                          JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-                         WHERE NDR.NaglDokRozchID = :ID
-                           AND NDR.DataWystawienia > NP.DataWystawienia
-                         GROUP BY PP.VATSymbol, PP.VATProcent) Settled) P
-            ON V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent) Przed
-    ON Po.VATSymbol = Przed.VATSymbol AND Po.VATProcent = Przed.VATProcent
- ORDER BY COALESCE(Po.VATSymbol, Przed.VATSymbol) NULLS LAST,
-          COALESCE(Po.VATProcent, Przed.VATProcent) NULLS LAST
-)";
-
-// GTU1 to GTU13 of document :ID: 1 when any of its lines is a product with the marker set.
-// No row for a document without lines.
-inline constexpr QStringView oqGTU =
-    uR"(
-SELECT CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU4, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU4,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU5, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU5,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU6, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU6,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU7, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU7,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU8, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU8,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU9, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU9,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU10, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU10,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU11, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU11,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU12, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU12,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU13, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU13
-  FROM PozDokRozch PDR
-  LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
- WHERE PDR.NaglDokRozchID = :ID
- GROUP BY PDR.NaglDokRozchID
-)";
-
-// The statements below read what the ones above read for one key, for all documents of the
-// period at once, keyed by the first column ID and ordered by it; within a key the rows keep
-// the order of the one-key statement.
-
-// The payment forms of the documents, the first recorded first.
+// The payment forms of the documents, the first recorded first: of several forms the document's
+// is the one recorded first (the lowest key of its form rows), so that every engine gives the
+// same.
 inline constexpr QStringView sqGetFPLDokOkresu =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
@@ -237,9 +109,9 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
  ORDER BY NDR.NAGLDOKROZCHID, FPD.FORMAPLDOKID
 )";
 
-// The earlier states named by the documents' PrevID, one row per PrevID; DoID is null where
-// the earlier state is not a head-office document. The sums read only the rows of those states,
-// found once in K.
+// The earlier states named by the documents' PrevID, one row per PrevID, with the unrounded
+// sums of all their VAT rows; DoID is null where the earlier state is not a head-office
+// document. The sums read only the rows of those states, found once in K.
 inline constexpr QStringView squNaglKorRozchOkresu =
     uR"(
 WITH K AS (
@@ -297,67 +169,53 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
  ORDER BY NDR.NAGLDOKROZCHID
 )";
 
-// oqVAT for every document: each join of the one-key statement also matches on the document.
-// Each FULL OUTER JOIN is written as a LEFT JOIN and the right side's rows without a match,
-// looked up in the indexed tables: SQLite would compare every pair of rows of a full join.
-// Okres holds the period's documents, so that the document filter is evaluated once.
-// OwnSettled and EarlierSettled are the prepayments that the document and its earlier state
-// settle; Po and Przed the VAT tables of the document and of its earlier state.
+// The VAT table of every document with the prepayments it settles, less the same of the state
+// before it when it is a correction. Only prepayments issued strictly before the document
+// count, for the earlier state's too. The rate is an integer column: 100.0 keeps the division
+// decimal.
+// Strony names both sides of each document: the document itself (Strona 0) and its earlier
+// state (Strona 1), by the header (NaglID) whose VAT rows and prepayments make that side.
+// Settled holds each side's prepayments, Tabela each side's VAT table. A full join is written
+// as a LEFT JOIN and the right side's rows without a match, looked up in the indexed tables:
+// SQLite would compare every pair of rows of a full join. Okres holds the period's documents,
+// so that the document filter is evaluated once.
 inline constexpr QStringView oqVATOkresu =
     uR"(
 WITH Okres AS (
     SELECT NDR.NaglDokRozchID, NDR.PrevID, NDR.DataWystawienia
       FROM NaglDokRozch NDR
      WHERE &DokumentyOkresu),
-OwnSettled AS (
-    SELECT ID, VATSymbol, VATProcent, BruttoP,
-           BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
-      FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-              FROM Okres NDR
-              JOIN RefPrzedplataRozch R ON NDR.NaglDokRozchID = R.NaglDokRozchID
-              JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
-              JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-             WHERE NDR.DataWystawienia > NP.DataWystawienia
-             GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
-EarlierSettled AS (
-    SELECT ID, VATSymbol, VATProcent, BruttoP,
-           BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
-      FROM (SELECT NDR.NaglDokRozchID AS ID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
-              FROM Okres NDR
-              JOIN RefPrzedplataRozch R ON NDR.PrevID = R.NaglDokRozchID
-              JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
-              JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
-             WHERE NDR.DataWystawienia > NP.DataWystawienia
-             GROUP BY NDR.NaglDokRozchID, PP.VATSymbol, PP.VATProcent) Settled),
-Po AS (
-    SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
-           COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-      FROM Okres NDR
-      JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.NaglDokRozchID
-      LEFT JOIN OwnSettled P
-        ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
+Strony AS (
+    SELECT NaglDokRozchID AS ID, 0 AS Strona, NaglDokRozchID AS NaglID, DataWystawienia FROM Okres
     UNION ALL
-    SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
-      FROM OwnSettled P
+    SELECT NaglDokRozchID, 1, PrevID, DataWystawienia FROM Okres),
+Settled AS (
+    SELECT ID, Strona, NaglID, VATSymbol, VATProcent, BruttoP,
+           BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP
+      FROM (SELECT S.ID, S.Strona, S.NaglID, PP.VATSymbol, PP.VATProcent, SUM(R.Kwota) AS BruttoP
+              FROM Strony S
+              JOIN RefPrzedplataRozch R ON S.NaglID = R.NaglDokRozchID
+              JOIN PozDokRozch PP ON R.PozDokPrzedplataID = PP.PozDokRozchID
+              JOIN NaglDokRozch NP ON PP.NaglDokRozchID = NP.NaglDokRozchID
+             WHERE S.DataWystawienia > NP.DataWystawienia
+             GROUP BY S.ID, S.Strona, S.NaglID, PP.VATSymbol, PP.VATProcent) Sums),
+Tabela AS (
+    SELECT S.ID, S.Strona, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
+           COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
+      FROM Strony S
+      JOIN VATDokRozch V ON V.NaglDokRozchID = S.NaglID
+      LEFT JOIN Settled P
+        ON P.ID = S.ID AND P.Strona = S.Strona
+       AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
+    UNION ALL
+    SELECT P.ID, P.Strona, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
+      FROM Settled P
      WHERE NOT EXISTS (SELECT 1
                          FROM VATDokRozch V
-                        WHERE V.NaglDokRozchID = P.ID
+                        WHERE V.NaglDokRozchID = P.NaglID
                           AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent)),
-Przed AS (
-    SELECT NDR.NaglDokRozchID AS ID, V.VATSymbol, V.VATProcent, V.Brutto, V.Netto,
-           COALESCE(P.BruttoP, 0) AS BruttoPrzedplaty, COALESCE(P.NettoP, 0) AS NettoPrzedplaty
-      FROM Okres NDR
-      JOIN VATDokRozch V ON V.NaglDokRozchID = NDR.PrevID
-      LEFT JOIN EarlierSettled P
-        ON P.ID = NDR.NaglDokRozchID AND P.VATSymbol = V.VATSymbol AND P.VATProcent = V.VATProcent
-    UNION ALL
-    SELECT P.ID, P.VATSymbol, P.VATProcent, 0, 0, P.BruttoP, P.NettoP
-      FROM EarlierSettled P
-     WHERE NOT EXISTS (SELECT 1
-                         FROM NaglDokRozch D
-                         JOIN VATDokRozch V ON V.NaglDokRozchID = D.PrevID
-                        WHERE D.NaglDokRozchID = P.ID
-                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent))
+Po AS (SELECT * FROM Tabela WHERE Strona = 0),
+Przed AS (SELECT * FROM Tabela WHERE Strona = 1)
 SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
   FROM (SELECT Po.ID,
                Po.VATSymbol,
@@ -381,8 +239,8 @@ SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedpla
                             WHERE V.NaglDokRozchID = Przed.ID
                               AND V.VATSymbol = Przed.VATSymbol AND V.VATProcent = Przed.VATProcent)
            AND NOT EXISTS (SELECT 1
-                             FROM OwnSettled P
-                            WHERE P.ID = Przed.ID
+                             FROM Settled P
+                            WHERE P.ID = Przed.ID AND P.Strona = 0
                               AND P.VATSymbol = Przed.VATSymbol AND P.VATProcent = Przed.VATProcent)) VatTable
  ORDER BY ID, VATSymbol NULLS LAST, VATProcent NULLS LAST
 )";

@@ -43,19 +43,14 @@ private:
 };
 
 // The per-document reads of every document of one period, one statement each, held while the
-// documents are walked: read per document they cost five round trips a document. The answers
-// are those of the statements for one key; keys outside the period are not held.
+// documents are walked. Keys outside the period read as none.
 class PeriodReads {
 public:
     // Reads with the session's current state; database errors throw.
     PeriodReads(TOraSession& session, DateTime from, DateTime to);
 
     qsizetype documentCount() const { return m_lines.size(); }
-    bool holdsDocument(qint64 documentId) const { return !m_lines.rowsOf(documentId).empty(); }
-    // True for every PrevID of the period's documents.
-    bool holdsEarlierState(qint64 prevId) const { return !m_corrected.rowsOf(prevId).empty(); }
 
-    // For a held document or earlier state only.
     PaymentForm paymentForm(qint64 documentId) const;
     std::optional<CorrectedDocument> correctedDocument(qint64 prevId) const;
     int positionCount(qint64 documentId) const;

@@ -5,8 +5,7 @@
 
 #include <array>
 
-// The result columns of the per-document reads and how a row becomes its struct, shared by the
-// statements for one key and those for a whole period, which carry the same columns.
+// The result columns of the per-document reads and how a row becomes its struct.
 namespace tallyport::sourcerows {
 
 enum class PaymentFormColumn { Nazwa, TerminPL, Typ };

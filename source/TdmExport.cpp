@@ -67,9 +67,6 @@ constexpr std::array<QStringView, 24> kDocumentColumns{u"ID",
                                                        u"KSEF",
                                                        u"DATAWYSTAWIENIA"};
 
-enum class CountColumn { Ile };
-constexpr std::array<QStringView, 1> kCountColumns{u"Ile"};
-
 enum class ContractorColumn {
     Nazwa,
     NazwaSkr,
@@ -90,7 +87,6 @@ constexpr std::array<QStringView, 13> kContractorColumns{
     u"Logo",  u"Rodzaj",   u"Telefon",     u"Email",    u"Konto",      u"KodKraju"};
 
 using DocumentQuery = ColumnQuery<DocumentColumn, kDocumentColumns.size()>;
-using CountQuery = ColumnQuery<CountColumn, kCountColumns.size()>;
 using ContractorQuery = ColumnQuery<ContractorColumn, kContractorColumns.size()>;
 
 void readDocument(DocumentQuery& row, SalesDocument& document) {
@@ -158,11 +154,6 @@ const QString kDataDokumentow = u"DataDokumentow"_s;
 struct TdmExport::Queries {
     explicit Queries(TOraSession& session)
         : squRozch(session, exportsql::squRozch, kDocumentColumns),
-          sqGetFPLDok(session, exportsql::sqGetFPLDok, kPaymentFormColumns),
-          squNaglKorRozch(session, exportsql::squNaglKorRozch, kCorrectedColumns),
-          squDokRozchCount(session, exportsql::squDokRozchCount, kCountColumns),
-          oqVAT(session, exportsql::oqVAT, kVatColumns),
-          oqGTU(session, exportsql::oqGTU, kGtuColumns),
           squKontr(session, exportsql::squKontr, kContractorColumns) {
         // The walks read row by row: a period's documents would not fit in memory at once.
         squRozch.query().SetUniDirectional(true);
@@ -171,11 +162,6 @@ struct TdmExport::Queries {
     }
 
     DocumentQuery squRozch;
-    PaymentFormQuery sqGetFPLDok;
-    CorrectedQuery squNaglKorRozch;
-    CountQuery squDokRozchCount;
-    VatQuery oqVAT;
-    GtuQuery oqGTU;
     ContractorQuery squKontr;
 };
 
@@ -221,7 +207,8 @@ void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime valu
 }
 
 // The per-document reads of the period are made before the walk and answered from memory
-// during it; on PostgreSQL the walk owns the connection while it streams.
+// during it: on PostgreSQL the walk owns the connection while it streams, and read per
+// document they would cost five round trips a document.
 void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>& visit) {
     Queries& q = *m_queries;
     const ScopeExit release([this, &q] {
@@ -256,80 +243,24 @@ void TdmExport::beginReading() {
     }
 }
 
-bool TdmExport::readsDocumentOfPeriod(qint64 documentId) const {
-    return m_periodReads && m_periodReads->holdsDocument(documentId);
-}
-
 PaymentForm TdmExport::paymentForm(qint64 documentId) {
-    if (readsDocumentOfPeriod(documentId)) {
-        return m_periodReads->paymentForm(documentId);
-    }
-    beginReading();
-    PaymentFormQuery& row = m_queries->sqGetFPLDok;
-    row.query().ParamByName(u"NaglDokID"_s).SetAsInteger(documentId);
-    row.open();
-    const PaymentForm form = row.empty() ? PaymentForm() : readPaymentForm(row);
-    row.close();
-    return form;
+    return periodReads().paymentForm(documentId);
 }
 
 std::optional<CorrectedDocument> TdmExport::correctedDocument(qint64 prevId) {
-    if (m_periodReads && m_periodReads->holdsEarlierState(prevId)) {
-        return m_periodReads->correctedDocument(prevId);
-    }
-    beginReading();
-    CorrectedQuery& row = m_queries->squNaglKorRozch;
-    row.query().ParamByName(u"pID"_s).SetAsInteger(prevId);
-    row.open();
-    std::optional<CorrectedDocument> corrected;
-    if (!row.empty()) {
-        corrected = readCorrectedDocument(row);
-    }
-    row.close();
-    return corrected;
+    return periodReads().correctedDocument(prevId);
 }
 
 int TdmExport::positionCount(qint64 documentId) {
-    if (readsDocumentOfPeriod(documentId)) {
-        return m_periodReads->positionCount(documentId);
-    }
-    beginReading();
-    CountQuery& row = m_queries->squDokRozchCount;
-    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
-    row.open();
-    const int count = asInt(row[CountColumn::Ile]);
-    row.close();
-    return count;
+    return periodReads().positionCount(documentId);
 }
 
 QList<VatRow> TdmExport::vatRows(qint64 documentId) {
-    if (readsDocumentOfPeriod(documentId)) {
-        return m_periodReads->vatRows(documentId);
-    }
-    beginReading();
-    VatQuery& row = m_queries->oqVAT;
-    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
-    row.open();
-    QList<VatRow> rows;
-    rows.reserve(row.query().RecordCount());
-    for (; !row.eof(); row.next()) {
-        rows.append(readVatRow(row));
-    }
-    row.close();
-    return rows;
+    return periodReads().vatRows(documentId);
 }
 
 GtuMarkers TdmExport::gtuMarkers(qint64 documentId) {
-    if (readsDocumentOfPeriod(documentId)) {
-        return m_periodReads->gtuMarkers(documentId);
-    }
-    beginReading();
-    GtuQuery& row = m_queries->oqGTU;
-    row.query().ParamByName(u"ID"_s).SetAsInteger(documentId);
-    row.open();
-    const GtuMarkers markers = row.empty() ? GtuMarkers{} : readGtuMarkers(row);
-    row.close();
-    return markers;
+    return periodReads().gtuMarkers(documentId);
 }
 
 void TdmExport::forEachContractor(const std::function<void(const Contractor&)>& visit) {

@@ -14,9 +14,8 @@ class TOraSession;
 // reads in a read-only transaction of its own, from its first read until it is destroyed, so
 // that every section of the file comes from one state of the database.
 //
-// While the documents are walked, the per-document reads of the documents of the period are
-// answered from reads of the whole period made before the walk; for any other key they run
-// their statement for that key.
+// The per-document reads are made for the whole period at once, on the first of them or on the
+// walk, and held until the walk ends.
 class TdmExport : public ExportSource {
 public:
     explicit TdmExport(TOraSession& session);
@@ -47,7 +46,6 @@ private:
     void setContractorPeriodBound(const QString& parameter, DateTime value);
     void beginReading();
     PeriodReads& periodReads();
-    bool readsDocumentOfPeriod(qint64 documentId) const;
 
     TOraSession& m_session;
     bool m_ownsTransaction = false;

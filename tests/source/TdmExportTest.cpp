@@ -233,6 +233,7 @@ TEST_P(TdmExportTest, DocumentRowsCarryThePayerOrBuyerAndTheSums) {
 }
 
 TEST_P(TdmExportTest, PaymentFormIsTheFirstRecordedOrNone) {
+    setPeriod(kMarchFrom, kMarchTo);
     const PaymentForm first = m_source->paymentForm(101);
     EXPECT_EQ(first.Nazwa, u"przelew"_s);
     EXPECT_EQ(first.TerminPL, 14);
@@ -250,6 +251,7 @@ TEST_P(TdmExportTest, PaymentFormIsTheFirstRecordedOrNone) {
 }
 
 TEST_P(TdmExportTest, CorrectedDocumentOnlyOfTheHeadOffice) {
+    setPeriod(kMarchFrom, kMarchTo);
     const std::optional<CorrectedDocument> before = m_source->correctedDocument(103);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->DoNrDok, u"FKOR/1/03/24"_s);
@@ -261,10 +263,11 @@ TEST_P(TdmExportTest, CorrectedDocumentOnlyOfTheHeadOffice) {
     EXPECT_EQ(before->DoRazemDoZaplaty, money("171.00"));
 
     EXPECT_FALSE(m_source->correctedDocument(113).has_value()) << "a station's document";
-    EXPECT_FALSE(m_source->correctedDocument(999).has_value());
+    EXPECT_FALSE(m_source->correctedDocument(999).has_value()) << "named by no document";
 }
 
 TEST_P(TdmExportTest, LineCountAndGtuMarkers) {
+    setPeriod(kMarchFrom, kMarchTo);
     struct Case {
         qint64 id;
         int lines;
@@ -282,6 +285,7 @@ TEST_P(TdmExportTest, LineCountAndGtuMarkers) {
 }
 
 TEST_P(TdmExportTest, VatTableWithPrepaymentsAndCorrectionDifferences) {
+    setPeriod(kMarchFrom, kMarchTo);
     struct Row {
         int symbol;
         int percent;
@@ -387,57 +391,6 @@ TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
     session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
     setPeriod(kMarchFrom, kMarchTo);
     EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) {}), EOraError);
-}
-
-// Within the walk the per-document reads come from the reads of the whole period; they must
-// give what the statements for one key give, outside any walk.
-TEST_P(TdmExportTest, PeriodReadsAgreeWithTheReadsByKey) {
-    const auto describeReads = [](ExportSource& source, const SalesDocument& d) {
-        QString text;
-        QTextStream out(&text);
-        const PaymentForm form = source.paymentForm(d.ID);
-        out << d.ID << " form " << form.Nazwa << '|' << form.TerminPL << '|' << form.Typ;
-        if (d.PrevID != 0) {
-            const auto before = source.correctedDocument(d.PrevID);
-            out << " before " << (before ? before->DoNrDok : u"none"_s) << '|'
-                << (before ? before->DoDataWyst.days() : -1.0) << '|'
-                << (before ? before->DoRazemWartoscBrutto.units() : -1) << '|'
-                << (before ? before->DoRazemWartoscNetto.units() : -1) << '|'
-                << (before ? before->DoRazemVAT.units() : -1) << '|'
-                << (before ? before->DoRazemDoZaplaty.units() : -1);
-        }
-        out << " lines " << source.positionCount(d.ID);
-        for (const VatRow& row : source.vatRows(d.ID)) {
-            out << " vat " << row.VATSymbol << '|' << row.VATProcent << '|' << row.Brutto.units()
-                << '|' << row.Netto.units() << '|' << row.BruttoPrzedplaty.units() << '|'
-                << row.NettoPrzedplaty.units();
-        }
-        out << " gtu";
-        for (int marker : source.gtuMarkers(d.ID)) {
-            out << ' ' << marker;
-        }
-        out.flush();
-        return text;
-    };
-    const char* const periods[][2] = {{kMarchFrom, kMarchTo},
-                                      {"1900-01-01 00:00:00.000", "2099-12-31 23:59:59.999"}};
-    for (const auto& period : periods) {
-        setPeriod(period[0], period[1]);
-        std::vector<SalesDocument> walked;
-        QStringList fromPeriod;
-        m_source->forEachDocument([&](const SalesDocument& d) {
-            walked.push_back(d);
-            fromPeriod.append(describeReads(*m_source, d));
-        });
-        ASSERT_FALSE(walked.empty());
-        TdmExport byKey(session());
-        QStringList fromKeys;
-        for (const SalesDocument& d : walked) {
-            fromKeys.append(describeReads(byKey, d));
-        }
-        EXPECT_EQ(fromPeriod.join(u'\n').toStdString(), fromKeys.join(u'\n').toStdString())
-            << period[0];
-    }
 }
 
 // The module reads in a transaction of its own from its first read and ends it when it goes,
