@@ -6,24 +6,13 @@
 #include <QDir>
 #include <QFileDevice>
 
-#include <algorithm>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
-// A long text (a whole trailing list) goes on in pieces too, never split inside a character.
 SectionOutput& SectionOutput::operator<<(QStringView text) {
-    while (!text.isEmpty()) {
-        qsizetype length =
-            std::min(std::max(kPieceChars - m_text.size(), qsizetype(1)), text.size());
-        if (length < text.size() && text[length - 1].isHighSurrogate()) {
-            ++length;
-        }
-        m_text += text.first(length);
-        text = text.sliced(length);
-        pieceDone();
-    }
+    m_text += text;
+    pieceDone();
     return *this;
 }
 
@@ -33,7 +22,16 @@ void SectionOutput::flush() {
     }
     const QByteArray bytes = toWindows1250(m_text);
     m_text.resize(0);  // keeps the capacity for the next piece
-    if (m_device.write(bytes) != bytes.size()) {
+    write(bytes);
+}
+
+void SectionOutput::writeEncoded(QByteArrayView bytes) {
+    flush();
+    write(bytes);
+}
+
+void SectionOutput::write(QByteArrayView bytes) {
+    if (m_device.write(bytes.data(), bytes.size()) != bytes.size()) {
         const auto* file = qobject_cast<const QFileDevice*>(&m_device);
         const QString name =
             file != nullptr ? QDir::toNativeSeparators(file->fileName()) : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -24,10 +25,14 @@ public:
         }
     }
     SectionOutput& operator<<(QStringView text);
+    // Text already in Windows-1250, written after what is gathered.
+    void writeEncoded(QByteArrayView bytes);
     // Writes what is gathered; call it at the end of the section.
     void flush();
 
 private:
+    void write(QByteArrayView bytes);
+
     static constexpr qsizetype kPieceChars = 512 * 1024;
 
     QIODevice& m_device;

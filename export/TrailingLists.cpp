@@ -19,7 +19,9 @@ void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags,
     SectionOutput section(out);
     const auto add = [&section](QStringView name, const TrailingList& entries) {
         if (!entries.isEmpty()) {
-            section << namedSectionHead(name) << entries.lines() << u"\r\n";
+            section << namedSectionHead(name);
+            section.writeEncoded(entries.lines());
+            section << u"\r\n";
         }
     };
     add(u"DATYZAKONCZENIA", lists.DataZakList);

@@ -2,6 +2,9 @@
 
 #include "export/FormatFlags.h"
 #include "source/ExportSource.h"
+#include "support/Text.h"
+
+#include <QByteArray>
 
 #include <QString>
 #include <QStringView>
@@ -10,20 +13,21 @@ class QIODevice;
 
 namespace tallyport {
 
-// The entries of one listing section, kept as the section's lines in one text: there is an
-// entry per document, and a string each cost more memory than the text itself.
+// The entries of one listing section, kept as the section's lines already in the file's code
+// page: there is an entry per document, and a period's lists are held until the end of the
+// file.
 class TrailingList {
 public:
     void add(QStringView entry) {
-        m_lines += entry;
-        m_lines += u"\r\n";
+        m_lines += toWindows1250(entry);
+        m_lines += "\r\n";
     }
     bool isEmpty() const { return m_lines.isEmpty(); }
-    // Every entry, in the order added, followed by CR LF.
-    const QString& lines() const { return m_lines; }
+    // Every entry, in the order added, followed by CR LF, in Windows-1250.
+    const QByteArray& lines() const { return m_lines; }
 
 private:
-    QString m_lines;
+    QByteArray m_lines;
 };
 
 // The entries of the listing sections at the end of the file, one per exported document and

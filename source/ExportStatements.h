@@ -188,7 +188,7 @@ WITH Okres AS (
 Strony AS (
     SELECT NaglDokRozchID AS ID, 0 AS Strona, NaglDokRozchID AS NaglID, DataWystawienia FROM Okres
     UNION ALL
-    SELECT NaglDokRozchID, 1, PrevID, DataWystawienia FROM Okres),
+    SELECT NaglDokRozchID, 1, PrevID, DataWystawienia FROM Okres WHERE PrevID <> 0),
 Settled AS (
     SELECT ID, Strona, NaglID, VATSymbol, VATProcent, BruttoP,
            BruttoP - ROUND(BruttoP / (1 + VATProcent / 100.0) * VATProcent / 100.0, 2) AS NettoP

@@ -234,9 +234,9 @@ TEST_F(DocumentSectionTest, CorrectionsCarryTheDifferenceButTotalsTheirOwnAmount
     EXPECT_EQ(totals.SprzBruttoFV, money("450"));
     EXPECT_EQ(totals.SprzNettoFV, money("365.85"));
     EXPECT_EQ(totals.VATFV, money("84.15"));
-    EXPECT_EQ(lists.DataZakList.lines().count(u"\r\n"), 5);
-    EXPECT_EQ(lists.MPPList.lines().count(u"\r\n"), 4);
-    EXPECT_EQ(lists.JPKList.lines().count(u"\r\n"), 4);
+    EXPECT_EQ(fromWindows1250(lists.DataZakList.lines()).count(u"\r\n"), 5);
+    EXPECT_EQ(fromWindows1250(lists.MPPList.lines()).count(u"\r\n"), 4);
+    EXPECT_EQ(fromWindows1250(lists.JPKList.lines()).count(u"\r\n"), 4);
 }
 
 TEST_F(DocumentSectionTest, NamelessContractorAndFiscalStatusOff) {
@@ -283,16 +283,17 @@ TEST_F(DocumentSectionTest, ListsAreFedByRevisionAndKsefStatus) {
     addDocument(d);
 
     section(2);
-    EXPECT_EQ(lists.DataZakList.lines(), u"\"FS FV/0012/03/24\",20240304000000\r\n"_s);
+    EXPECT_EQ(fromWindows1250(lists.DataZakList.lines()),
+              u"\"FS FV/0012/03/24\",20240304000000\r\n"_s);
     EXPECT_TRUE(lists.MPPList.isEmpty());
     EXPECT_TRUE(lists.JPKList.isEmpty());
-    EXPECT_EQ(lists.KsefAllDocList.lines(),
+    EXPECT_EQ(fromWindows1250(lists.KsefAllDocList.lines()),
               u"\"FS FV/0012/03/24\",5213000000-20240305-ABC,0,20240305000000,ONLINE ACCEPT\r\n"_s);
 
     lists = {};
     section(3);
-    EXPECT_EQ(lists.MPPList.lines(), u"\"FS FV/0012/03/24\",1\r\n"_s);
-    EXPECT_EQ(lists.JPKList.lines().count(u"\r\n"), 1);
+    EXPECT_EQ(fromWindows1250(lists.MPPList.lines()), u"\"FS FV/0012/03/24\",1\r\n"_s);
+    EXPECT_EQ(fromWindows1250(lists.JPKList.lines()).count(u"\r\n"), 1);
 }
 
 }  // namespace
