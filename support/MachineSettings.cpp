@@ -40,13 +40,13 @@ std::optional<IniDocument> load(IniTextFile& file) {
     }
 }
 
+// Without the right to write machine-wide settings a write simply fails, as in the registry.
 bool save(IniTextFile& file, const IniDocument& document) {
     try {
         QDir().mkpath(QFileInfo(file.path()).absolutePath());
         file.save(document);
         return true;
-    } catch (const Error& error) {
-        qWarning().noquote() << error.message();
+    } catch (const Error&) {
         return false;
     }
 }
