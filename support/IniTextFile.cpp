@@ -29,6 +29,12 @@ bool hasNonAscii(QByteArrayView bytes) {
                        [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
+constexpr qint64 kChunkSize = 64 * 1024;
+
+QString tooLarge() {
+    return u"jest za duży na plik ustawień (więcej niż %1 bajtów)"_s.arg(IniTextFile::kMaxSize);
+}
+
 [[noreturn]] void refuse(const QString& path, const QString& why) {
     throw Error(u"Plik \"%1\" %2"_s.arg(QDir::toNativeSeparators(path), why));
 }
@@ -52,11 +58,20 @@ std::optional<QByteArray> readRegularFile(const QString& path) {
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         refuse(path, u"nie jest zwykłym plikiem"_s);
     }
-    // Read one byte past the limit so that a file growing meanwhile is caught too.
-    const QByteArray bytes = file.read(IniTextFile::kMaxSize + 1);
-    if (bytes.size() > IniTextFile::kMaxSize || status.st_size > IniTextFile::kMaxSize) {
-        refuse(path, u"jest za duży na plik ustawień (więcej niż %1 bajtów)"_s.arg(
-                         IniTextFile::kMaxSize));
+    if (status.st_size > IniTextFile::kMaxSize) {
+        refuse(path, tooLarge());
+    }
+    // The size the file had when opened, then whatever it has grown by since, within the limit.
+    QByteArray bytes = file.read(status.st_size);
+    for (;;) {
+        const QByteArray more = file.read(kChunkSize);
+        if (more.isEmpty()) {
+            break;
+        }
+        bytes += more;
+        if (bytes.size() > IniTextFile::kMaxSize) {
+            refuse(path, tooLarge());
+        }
     }
     if (file.error() != QFileDevice::NoError) {
         refuse(path, u"nie daje się odczytać: "_s + file.errorString());
