@@ -29,7 +29,12 @@ std::unique_ptr<AtomicFile> preparedSummary(const QString& path, QStringView sum
 
 }  // namespace
 
-ExportFile::ExportFile(const QString& path) : m_file(path) {}
+ExportFile::ExportFile(const QString& path) : m_file(path) {
+    // Export names carry the period, so a killed run's leftovers may bear another name.
+    AtomicFile::removeStaleTemporaries(QFileInfo(path).absolutePath(), [](QStringView name) {
+        return name.endsWith(u".epp") || name.endsWith(u".epp_INFO");
+    });
+}
 
 void ExportFile::append(QStringView block) {
     m_file.write(toWindows1250(block));

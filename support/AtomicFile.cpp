@@ -38,39 +38,17 @@ QString temporaryName(const QString& path) {
     return name;
 }
 
-bool isTemporaryOf(const QString& entry, const QString& fileName) {
-    if (entry.size() != fileName.size() + 1 + kSuffixLength || !entry.startsWith(fileName) ||
-        entry[fileName.size()] != u'.') {
-        return false;
+// The final name a temporary file "<name>.XXXXXX" stands for, or nothing for any other name.
+std::optional<QStringView> finalNameOf(QStringView entry) {
+    if (entry.size() <= 1 + kSuffixLength || entry[entry.size() - 1 - kSuffixLength] != u'.') {
+        return std::nullopt;
     }
-    const QStringView suffix = QStringView(entry).last(kSuffixLength);
-    return std::all_of(suffix.begin(), suffix.end(),
-                       [](QChar c) { return kSuffixCharacters.contains(c); });
-}
-
-// A temporary file of ours that no live writer holds locked is a leftover of a killed run.
-void removeStaleTemporaries(const QString& path) {
-    const QFileInfo target(path);
-    const QString fileName = target.fileName();
-    const QDir folder = target.absoluteDir();
-    const QStringList entries =
-        folder.entryList({fileName + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (!isTemporaryOf(entry, fileName)) {
-            continue;
-        }
-        const QByteArray candidate = encodedPath(folder.filePath(entry));
-        const int fd = ::open(candidate.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(candidate.constData());
-        }
-        ::close(fd);
+    const QStringView suffix = entry.last(kSuffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](QChar c) { return kSuffixCharacters.contains(c); })) {
+        return std::nullopt;
     }
+    return entry.first(entry.size() - 1 - kSuffixLength);
 }
 
 // The mode an existing regular file has, which its replacement keeps.
@@ -115,8 +93,9 @@ void syncFolder(const QString& folder) {
 }  // namespace
 
 AtomicFile::AtomicFile(QString path, std::optional<unsigned> mode) : m_path(std::move(path)) {
-    removeStaleTemporaries(m_path);
     const QString folder = QFileInfo(m_path).absolutePath();
+    const QString fileName = QFileInfo(m_path).fileName();
+    removeStaleTemporaries(folder, [&](QStringView finalName) { return finalName == fileName; });
     m_fd = openAnonymous(folder);
     if (m_fd < 0) {
         // Network shares and some other file systems cannot make anonymous files.
@@ -195,6 +174,29 @@ void AtomicFile::moveIntoPlace() {
     // rename() replaces whatever entry holds the name, a symbolic link included.
     if (::rename(encodedPath(m_temporaryPath).constData(), encodedPath(m_path).constData()) != 0) {
         fail(u"Błąd zapisu pliku", errno);
+    }
+}
+
+// A temporary file that no live writer holds locked is a leftover of a killed run.
+void AtomicFile::removeStaleTemporaries(const QString& folder,
+                                        const std::function<bool(QStringView)>& isOurs) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto finalName = finalNameOf(entry);
+        if (!finalName || !isOurs(*finalName)) {
+            continue;
+        }
+        const QByteArray candidate = encodedPath(dir.filePath(entry));
+        const int fd = ::open(candidate.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(candidate.constData());
+        }
+        ::close(fd);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace tallyport {
@@ -34,6 +36,12 @@ public:
     void sync();
     // Syncs when not yet done, then moves the file over the final name.
     void publish();
+
+    // Removes from `folder` the temporary files "<name>.XXXXXX" left by killed writers, for the
+    // final names `isOurs` accepts; a file that a live writer holds stays. Every AtomicFile does
+    // this for its own name.
+    static void removeStaleTemporaries(const QString& folder,
+                                       const std::function<bool(QStringView finalName)>& isOurs);
 
     // One call for a whole small file.
     static void save(const QString& path, QByteArrayView bytes,

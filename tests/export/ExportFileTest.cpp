@@ -127,5 +127,19 @@ TEST(ExportFileTest, CommitWaitsForTheFolderLock) {
     EXPECT_EQ(entries(dir.path()), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
 }
 
+// A killed run of another period left its temporary files: the next export removes them.
+TEST(ExportFileTest, RemovesLeftoversOfKilledExportsOfAnyPeriod) {
+    const test::TempDir dir;
+    for (const char* name : {"EX240301-0000_240331-2359_1.epp.Ab12Cd",
+                             "EX240301-0000_240331-2359_1.epp_INFO.Zz12Yy", "notes.txt.Ab12Cd"}) {
+        dir.write(QString::fromLatin1(name), "left over");
+    }
+    ExportFile file(dir.filePath(u"1.epp"_s));
+    file.append(u"export");
+    file.commit(u"summary");
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{u"1.epp"_s, u"1.epp_INFO"_s, u"notes.txt.Ab12Cd"_s}));
+}
+
 }  // namespace
 }  // namespace tallyport
