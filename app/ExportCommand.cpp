@@ -85,23 +85,13 @@ private:
     bool m_shown = false;
 };
 
-// A wrong period or folder is a wrong command line: found before connecting, nothing written.
-QString commandLineMistake(const CommandLine& command) {
-    if (command.from > command.to) {
-        return u"Początek okresu (--from) jest późniejszy niż jego koniec (--to)"_s;
-    }
-    if (command.directory && command.directory->isEmpty()) {
-        return u"Folder eksportu (--dir) nie może być pusty"_s;
-    }
-    return {};
-}
-
 }  // namespace
 
 int runExportCommand(const CommandLine& command, const QStringList& arguments,
                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
-    if (const QString mistake = commandLineMistake(command); !mistake.isEmpty()) {
-        printLine(err, mistake);
+    // An empty folder would be the root folder: a wrong command line, found before connecting.
+    if (command.directory && command.directory->isEmpty()) {
+        printLine(err, u"Folder eksportu (--dir) nie może być pusty"_s);
         return 2;
     }
     const std::optional<int> deadline =
@@ -134,8 +124,7 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
             directory = rewizor::outputDir(*globalRegistry);
         }
     }
-    const ExportRequest request{directory, DateTime::fromQDateTime(command.from),
-                                DateTime::fromQDateTime(command.to)};
+    const ExportRequest request{directory, command.from, command.to};
     try {
         QString exported;
         {

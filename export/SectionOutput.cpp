@@ -3,12 +3,9 @@
 #include "support/Error.h"
 #include "support/Text.h"
 
-#include <QDir>
-#include <QFileDevice>
+#include <QIODevice>
 
 namespace tallyport {
-
-using namespace Qt::StringLiterals;
 
 SectionOutput& SectionOutput::operator<<(QStringView text) {
     m_text += text;
@@ -32,10 +29,7 @@ void SectionOutput::writeEncoded(QByteArrayView bytes) {
 
 void SectionOutput::write(QByteArrayView bytes) {
     if (m_device.write(bytes.data(), bytes.size()) != bytes.size()) {
-        const auto* file = qobject_cast<const QFileDevice*>(&m_device);
-        const QString name =
-            file != nullptr ? QDir::toNativeSeparators(file->fileName()) : QString();
-        throw Error(u"Błąd zapisu pliku \"%1\": %2"_s.arg(name, m_device.errorString()));
+        throw Error(m_device.errorString());
     }
 }
 

@@ -10,7 +10,7 @@ namespace tallyport {
 
 // Text of a section on its way to a device in Windows-1250: gathered into pieces of about a
 // megabyte, large enough that writing costs nothing per record and small enough that a section
-// never sits whole in memory. A failed write throws Error with the file's name and the reason.
+// never sits whole in memory. A failed write throws Error with the device's error string.
 class SectionOutput {
 public:
     explicit SectionOutput(QIODevice& device) : m_device(device) {}

@@ -41,7 +41,7 @@ public:
 
 private:
     void resetRun();
-    void saveSummary() const;
+    QString summaryText() const;
 
     ExportDatabase& m_database;
     Clock m_now;

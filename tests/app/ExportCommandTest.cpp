@@ -145,19 +145,15 @@ TEST_F(ExportCommandTest, FailedExportKeepsTheLastExportedPeriod) {
     EXPECT_EQ(stored.lastExport, QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
-// Refused before connecting: the earlier export and the remembered period stay as they were.
-TEST_F(ExportCommandTest, ReversedPeriodOrEmptyFolderIsAWrongCommandLine) {
+// Refused before connecting: the earlier export and the remembered values stay as they were.
+TEST_F(ExportCommandTest, EmptyFolderIsAWrongCommandLine) {
     ASSERT_EQ(run(exportArguments(dir.filePath(u"out"_s))).exitCode, 0);
     const QByteArray exported = bytesOf(dir.filePath(u"out/1.epp"_s));
     const Stored before = storedValues();
 
-    QStringList reversed = exportArguments(dir.filePath(u"out"_s));
-    reversed[2] = u"2024-04-01 00:00"_s;
-    for (const QStringList& arguments : {reversed, exportArguments(QString())}) {
-        const Run result = run(arguments);
-        EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty());
-    }
+    const Run result = run(exportArguments(QString()));
+    EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
     EXPECT_EQ(bytesOf(dir.filePath(u"out/1.epp"_s)), exported);
     const Stored after = storedValues();
     EXPECT_EQ(after.outputDir, before.outputDir);
