@@ -5,8 +5,8 @@
 #include <QList>
 
 #include <algorithm>
-#include <span>
-#include <vector>
+#include <deque>
+#include <ranges>
 
 namespace tallyport {
 
@@ -17,7 +17,9 @@ class TOraSession;
 // parameters are :pDataOd and :pDataDo.
 void setDocumentsOfPeriod(TOraQuery& query);
 
-// Values by key, appended in ascending key order, several per key where the rows are so.
+// Values by key, appended in ascending key order, several per key where the rows are so. Kept
+// in chunks: a vector of a whole period's rows would need, while it grows, the old and the new
+// copy at once.
 template <typename Value>
 class KeyedRows {
 public:
@@ -32,14 +34,15 @@ public:
     }
     qsizetype size() const { return static_cast<qsizetype>(m_keys.size()); }
     bool lastKeyIs(qint64 key) const { return !m_keys.empty() && m_keys.back() == key; }
-    std::span<const Value> rowsOf(qint64 key) const {
+    auto rowsOf(qint64 key) const {
         const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), key);
-        return {m_values.data() + (first - m_keys.begin()), static_cast<std::size_t>(last - first)};
+        return std::ranges::subrange(m_values.begin() + (first - m_keys.begin()),
+                                     m_values.begin() + (last - m_keys.begin()));
     }
 
 private:
-    std::vector<qint64> m_keys;
-    std::vector<Value> m_values;
+    std::deque<qint64> m_keys;
+    std::deque<Value> m_values;
 };
 
 // The per-document reads of every document of one period, one statement each, held while the
