@@ -3,6 +3,10 @@
 #include "export/DocumentKinds.h"
 #include "export/EdiFields.h"
 #include "export/SectionOutput.h"
+#include "support/Error.h"
+#include "support/Text.h"
+
+#include <QTemporaryFile>
 
 namespace tallyport {
 
@@ -13,14 +17,55 @@ namespace {
 // KSeF status of an invoice the system accepted online.
 constexpr int kKsefAccepted = 5;
 
+constexpr qint64 kCopyChunk = 1024 * 1024;
+
+[[noreturn]] void failList(const QTemporaryFile& file) {
+    throw Error(u"Błąd pliku tymczasowego \"%1\": %2"_s.arg(file.fileName(), file.errorString()));
+}
+
 }  // namespace
+
+TrailingList::TrailingList() = default;
+TrailingList::~TrailingList() = default;
+TrailingList::TrailingList(TrailingList&&) noexcept = default;
+TrailingList& TrailingList::operator=(TrailingList&&) noexcept = default;
+
+void TrailingList::add(QStringView entry) {
+    if (!m_file) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open()) {
+            failList(*file);
+        }
+        m_file = std::move(file);
+    }
+    const QByteArray line = toWindows1250(entry) + "\r\n";
+    if (m_file->write(line) != line.size()) {
+        failList(*m_file);
+    }
+}
+
+void TrailingList::copyTo(SectionOutput& out) const {
+    if (!m_file) {
+        return;
+    }
+    if (!m_file->seek(0)) {
+        failList(*m_file);
+    }
+    while (!m_file->atEnd()) {
+        const QByteArray chunk = m_file->read(kCopyChunk);
+        if (chunk.isEmpty()) {
+            failList(*m_file);
+        }
+        out.writeEncoded(chunk);
+    }
+}
 
 void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags, QIODevice& out) {
     SectionOutput section(out);
     const auto add = [&section](QStringView name, const TrailingList& entries) {
         if (!entries.isEmpty()) {
             section << namedSectionHead(name);
-            section.writeEncoded(entries.lines());
+            entries.copyTo(section);
             section << u"\r\n";
         }
     };

@@ -2,32 +2,36 @@
 
 #include "export/FormatFlags.h"
 #include "source/ExportSource.h"
-#include "support/Text.h"
-
-#include <QByteArray>
 
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 class QIODevice;
+class QTemporaryFile;
 
 namespace tallyport {
 
-// The entries of one listing section, kept as the section's lines already in the file's code
-// page: there is an entry per document, and a period's lists are held until the end of the
-// file.
+class SectionOutput;
+
+// The entries of one listing section, in the file's code page, kept in a temporary file:
+// there is an entry per document and a period's lists wait for the end of the export file, so
+// held in memory they would grow with the period. Failures to keep them throw Error.
 class TrailingList {
 public:
-    void add(QStringView entry) {
-        m_lines += toWindows1250(entry);
-        m_lines += "\r\n";
-    }
-    bool isEmpty() const { return m_lines.isEmpty(); }
-    // Every entry, in the order added, followed by CR LF, in Windows-1250.
-    const QByteArray& lines() const { return m_lines; }
+    TrailingList();
+    ~TrailingList();
+    TrailingList(TrailingList&&) noexcept;
+    TrailingList& operator=(TrailingList&&) noexcept;
+
+    void add(QStringView entry);
+    bool isEmpty() const { return m_file == nullptr; }
+    // Every entry, in the order added, followed by CR LF.
+    void copyTo(SectionOutput& out) const;
 
 private:
-    QByteArray m_lines;
+    std::unique_ptr<QTemporaryFile> m_file;  // from the first entry on
 };
 
 // The entries of the listing sections at the end of the file, one per exported document and

@@ -1,4 +1,5 @@
 #include "export/DocumentSection.h"
+#include "export/SectionOutput.h"
 #include "support/Text.h"
 #include "tests/common/TempDir.h"
 #include "tests/export/MemorySource.h"
@@ -37,6 +38,15 @@ SalesDocument cashInvoice(qint64 id) {
     d.RazemVAT = money("23");
     d.RazemDoZaplaty = money("123");
     return d;
+}
+
+QString linesOf(const TrailingList& list) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SectionOutput out(buffer);
+    list.copyTo(out);
+    out.flush();
+    return fromWindows1250(buffer.data());
 }
 
 class DocumentSectionTest : public ::testing::Test {
@@ -234,9 +244,9 @@ TEST_F(DocumentSectionTest, CorrectionsCarryTheDifferenceButTotalsTheirOwnAmount
     EXPECT_EQ(totals.SprzBruttoFV, money("450"));
     EXPECT_EQ(totals.SprzNettoFV, money("365.85"));
     EXPECT_EQ(totals.VATFV, money("84.15"));
-    EXPECT_EQ(fromWindows1250(lists.DataZakList.lines()).count(u"\r\n"), 5);
-    EXPECT_EQ(fromWindows1250(lists.MPPList.lines()).count(u"\r\n"), 4);
-    EXPECT_EQ(fromWindows1250(lists.JPKList.lines()).count(u"\r\n"), 4);
+    EXPECT_EQ(linesOf(lists.DataZakList).count(u"\r\n"), 5);
+    EXPECT_EQ(linesOf(lists.MPPList).count(u"\r\n"), 4);
+    EXPECT_EQ(linesOf(lists.JPKList).count(u"\r\n"), 4);
 }
 
 TEST_F(DocumentSectionTest, NamelessContractorAndFiscalStatusOff) {
@@ -283,17 +293,16 @@ TEST_F(DocumentSectionTest, ListsAreFedByRevisionAndKsefStatus) {
     addDocument(d);
 
     section(2);
-    EXPECT_EQ(fromWindows1250(lists.DataZakList.lines()),
-              u"\"FS FV/0012/03/24\",20240304000000\r\n"_s);
+    EXPECT_EQ(linesOf(lists.DataZakList), u"\"FS FV/0012/03/24\",20240304000000\r\n"_s);
     EXPECT_TRUE(lists.MPPList.isEmpty());
     EXPECT_TRUE(lists.JPKList.isEmpty());
-    EXPECT_EQ(fromWindows1250(lists.KsefAllDocList.lines()),
+    EXPECT_EQ(linesOf(lists.KsefAllDocList),
               u"\"FS FV/0012/03/24\",5213000000-20240305-ABC,0,20240305000000,ONLINE ACCEPT\r\n"_s);
 
     lists = {};
     section(3);
-    EXPECT_EQ(fromWindows1250(lists.MPPList.lines()), u"\"FS FV/0012/03/24\",1\r\n"_s);
-    EXPECT_EQ(fromWindows1250(lists.JPKList.lines()).count(u"\r\n"), 1);
+    EXPECT_EQ(linesOf(lists.MPPList), u"\"FS FV/0012/03/24\",1\r\n"_s);
+    EXPECT_EQ(linesOf(lists.JPKList).count(u"\r\n"), 1);
 }
 
 }  // namespace
