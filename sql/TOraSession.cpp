@@ -44,12 +44,12 @@ void configure(QSqlDatabase& database, const ConnectionTarget& target, const QSt
 }
 
 // An export reads most of the file several times over; with SQLite's default page cache of
-// 2 MB it would read the same pages from the file again and again. 16 MB holds the indexes it
+// 2 MB it would read the same pages from the file again and again. 8 MB holds the indexes it
 // walks; more would count against the export's memory while the system's file cache serves
 // the table pages as fast.
 bool enlargeSqlitePageCache(const QSqlDatabase& database) {
     QSqlQuery pragma(database);
-    return pragma.exec(u"PRAGMA cache_size = -16384"_s);  // kibibytes
+    return pragma.exec(u"PRAGMA cache_size = -8192"_s);  // kibibytes
 }
 
 void requireSavepointName(const QString& name) {
