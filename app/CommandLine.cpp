@@ -32,6 +32,44 @@ CommandLine invalid(const QString& why) {
     return line;
 }
 
+struct Option {
+    QString name;
+    QString value;
+};
+
+// Takes "--name=value" or "--name value" off the front of `rest`; nothing when the value is
+// missing.
+std::optional<Option> takeOption(QStringList& rest) {
+    Option option{rest.takeFirst(), {}};
+    if (const qsizetype equals = option.name.indexOf(u'=');
+        option.name.startsWith(u"--") && equals > 0) {
+        option.value = option.name.mid(equals + 1);
+        option.name.truncate(equals);
+    } else if (!rest.isEmpty()) {
+        option.value = rest.takeFirst();
+    } else {
+        return std::nullopt;
+    }
+    return option;
+}
+
+CommandLine parseUpgrade(QStringList rest) {
+    CommandLine line;
+    line.command = CommandLine::Command::Upgrade;
+    while (!rest.isEmpty()) {
+        const QString name = rest.first();
+        const std::optional<Option> option = takeOption(rest);
+        if (!option) {
+            return invalid(u"Brak wartości opcji %1"_s.arg(name));
+        }
+        if (option->name != u"--scripts") {
+            return invalid(u"Nieznana opcja: %1"_s.arg(option->name));
+        }
+        line.scripts = option->value;
+    }
+    return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -50,6 +88,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.command = CommandLine::Command::Help;
         return line;
     }
+    if (command == u"upgrade") {
+        return parseUpgrade(rest);
+    }
     if (command != u"export") {
         return invalid(u"Nieznane polecenie: %1"_s.arg(command));
     }
@@ -57,24 +98,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     std::optional<QString> from;
     std::optional<QString> to;
     while (!rest.isEmpty()) {
-        QString option = rest.takeFirst();
-        QString value;
-        if (const qsizetype equals = option.indexOf(u'='); option.startsWith(u"--") && equals > 0) {
-            value = option.mid(equals + 1);
-            option.truncate(equals);
-        } else if (!rest.isEmpty()) {
-            value = rest.takeFirst();
-        } else {
-            return invalid(u"Brak wartości opcji %1"_s.arg(option));
+        const QString name = rest.first();
+        const std::optional<Option> option = takeOption(rest);
+        if (!option) {
+            return invalid(u"Brak wartości opcji %1"_s.arg(name));
         }
-        if (option == u"--from") {
-            from = value;
-        } else if (option == u"--to") {
-            to = value;
-        } else if (option == u"--dir") {
-            line.directory = value;
+        if (option->name == u"--from") {
+            from = option->value;
+        } else if (option->name == u"--to") {
+            to = option->value;
+        } else if (option->name == u"--dir") {
+            line.directory = option->value;
         } else {
-            return invalid(u"Nieznana opcja: %1"_s.arg(option));
+            return invalid(u"Nieznana opcja: %1"_s.arg(option->name));
         }
     }
     if (!from || !to) {
@@ -99,6 +135,10 @@ QString usageText() {
            u"[-P=PROFIL]\n"
            u"                                  eksport okresu do pliku EDI++ (bez okna); wypisuje "
            u"ścieżkę pliku\n"
+           u"  tallyport upgrade [--scripts KATALOG] [-P=PROFIL]\n"
+           u"                                  aktualizacja struktur danych do wersji 2.128 "
+           u"skryptami z KATALOGU\n"
+           u"                                  (domyślnie \"upgrade\" obok programu)\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"
            u"Opcje startu: -P=PROFIL lub -PROFILE=PROFIL (profil połączenia), HIDESCREEN (bez "

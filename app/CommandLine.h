@@ -11,13 +11,14 @@ namespace tallyport {
 // What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
 // left to the start-up, which reads them from the raw arguments.
 struct CommandLine {
-    enum class Command { Window, Help, Export, Invalid };
+    enum class Command { Window, Help, Export, Upgrade, Invalid };
 
     Command command = Command::Window;
     QDateTime from;
     QDateTime to;
     std::optional<QString> directory;
-    QString error;  // why the line is invalid
+    std::optional<QString> scripts;  // the schema upgrade's folder of SQL files
+    QString error;                   // why the line is invalid
 };
 
 // `arguments` without the program's own name.

@@ -2,15 +2,11 @@
 
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
-#include "startup/ConsoleStartLog.h"
-#include "startup/MainModuleSettings.h"
 #include "startup/ProcessRegistries.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
-#include "startup/TdmStartORA.h"
 #include "support/Error.h"
-#include "support/MachineSettings.h"
 
 #include <QDir>
 
@@ -19,10 +15,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// How long the command line retries the connection; machine-wide, five minutes by default.
-constexpr QStringView kCommandLineKey = u"\\Software\\Orvel\\Vantora\\Tallyport";
-constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 
 void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
@@ -33,23 +25,11 @@ void printLine(std::FILE* stream, const QString& text) {
 
 int runExportCommand(const CommandLine& command, const QStringList& arguments,
                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
-    const std::optional<int> deadline =
-        MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
-    if (deadline && *deadline > 0) {
-        mainModuleSettings().switches.ConnectDeadline = std::chrono::seconds(*deadline);
-    }
-
     StandardErrorMessageSink messages(err);
-    ConsoleStartLog startLog(arguments, err);
-    StartUpEnvironment environment{messages, arguments, &startLog, files.folder};
-    // After many failed connections the local database server is started, as the window does.
-    environment.startLocalDatabase = [&startLog, &files] {
-        StartLocalDatabase({startLog, files.folder});
-    };
+    HeadlessStartUp startUp(messages, arguments, files, err);
     std::unique_ptr<TSimpleComponents> components;
     try {
-        components = TSimpleComponents::CreateDirararo(
-            scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg, environment);
+        components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
     } catch (const Error& error) {
         printLine(err, error.message());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
+#include "app/UpgradeCommand.h"
 #include "config/SettingsPath.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Export:
             return runExportCommand(command, arguments,
                                     {QCoreApplication::applicationDirPath(), settingsPathFor()});
+        case CommandLine::Command::Upgrade:
+            return runUpgradeCommand(command, arguments,
+                                     {QCoreApplication::applicationDirPath(), settingsPathFor()});
         case CommandLine::Command::Window:
             break;
     }

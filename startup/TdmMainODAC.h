@@ -83,6 +83,8 @@ public:
     bool CheckStructures();
     // Reports a schema version other than the expected one and always returns true.
     bool CheckVersion();
+    // The upgrade that CheckVersion runs; null: an outdated schema is only reported.
+    void SetSchemaUpgrade(SchemaUpgrade* upgrade) { m_services.schemaUpgrade = upgrade; }
 
     // Copies the connection parameters (password included) into a second, disconnected session.
     void GetConnectParams(TOraSession& newOraSession) const;

@@ -24,6 +24,14 @@ TEST(CommandLineTest, ReadsTheExportCommand) {
     EXPECT_FALSE(withoutFolder.directory.has_value());
 }
 
+TEST(CommandLineTest, ReadsTheUpgradeCommand) {
+    const CommandLine line =
+        parseCommandLine({u"upgrade"_s, u"-P=Biuro"_s, u"--scripts=/srv/aktualizacja"_s});
+    ASSERT_EQ(line.command, Command::Upgrade) << line.error.toStdString();
+    EXPECT_EQ(line.scripts, u"/srv/aktualizacja"_s);
+    EXPECT_FALSE(parseCommandLine({u"upgrade"_s}).scripts.has_value());
+}
+
 TEST(CommandLineTest, OtherCommandsAndMistakes) {
     const struct {
         QStringList arguments;
@@ -40,6 +48,8 @@ TEST(CommandLineTest, OtherCommandsAndMistakes) {
           u"--format"_s, u"4"_s},
          Command::Invalid},
         {{u"export"_s, u"--from"_s}, Command::Invalid},
+        {{u"upgrade"_s, u"--scripts"_s}, Command::Invalid},
+        {{u"upgrade"_s, u"--dir"_s, u"/tmp"_s}, Command::Invalid},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);

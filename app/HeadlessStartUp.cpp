@@ -1,0 +1,35 @@
+#include "app/HeadlessStartUp.h"
+
+#include "startup/MainModuleSettings.h"
+#include "startup/TdmStartORA.h"
+#include "support/MachineSettings.h"
+
+namespace tallyport {
+
+namespace {
+
+// How long a command retries the connection; machine-wide, five minutes by default.
+constexpr QStringView kCommandLineKey = u"\\Software\\Orvel\\Vantora\\Tallyport";
+constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
+
+}  // namespace
+
+HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const QStringList& arguments,
+                                 const ProgramFiles& files, std::FILE* err)
+    : m_startLog(arguments, err), m_environment{messages, arguments, &m_startLog, files.folder} {
+    const std::optional<int> deadline =
+        MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
+    if (deadline && *deadline > 0) {
+        mainModuleSettings().switches.ConnectDeadline = std::chrono::seconds(*deadline);
+    }
+    // After many failed connections the local database server is started, as the window does.
+    m_environment.startLocalDatabase = [this, folder = files.folder] {
+        StartLocalDatabase({m_startLog, folder});
+    };
+}
+
+std::unique_ptr<TSimpleComponents> HeadlessStartUp::open(TSimpleCompParts parts) {
+    return TSimpleComponents::CreateDirararo(parts, m_environment);
+}
+
+}  // namespace tallyport
