@@ -22,7 +22,6 @@ public:
     // or the script could not be run at all. Database errors of the work before the script
     // reach the caller.
     bool MakeUpgrade();
-    bool IsError() const { return m_isError; }
     // "2127_2128" for step 128.
     QString Suffix() const;
     QString LogFilePath() const;

@@ -95,6 +95,19 @@ TEST_F(UpgradeCommandTest, AFailingCommandEndsInTheWarningAndExitCodeOne) {
     EXPECT_TRUE(result.err.contains(log)) << result.err.toStdString();
 }
 
+TEST_F(UpgradeCommandTest, ASchemaNewerThanTheProgramIsAnError) {
+    TOraSession session;
+    connectEmbedded(session);
+    session.ExecSQL(u"UPDATE TABLESVER SET MINVERSION = 129"_s);
+    const Run result = run({u"upgrade"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(
+        result.err.contains(u"Uruchomiona wersja aplikacji (2.128) jest niewłaściwa dla "
+                            "struktur danych. Wymagana jest wersja 2.129"_s))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
 TEST_F(UpgradeCommandTest, AMissingScriptsFolderIsReported) {
     const Run result = run({u"upgrade"_s, u"--scripts"_s, dir.filePath(u"none"_s)});
     EXPECT_EQ(result.exitCode, 1);
