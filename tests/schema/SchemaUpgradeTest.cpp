@@ -129,6 +129,17 @@ TEST_P(SchemaUpgradeTest, StepOneHundredElevenAddsTheMissingVatRateOnce) {
               "pomyślnie."_s);
 }
 
+TEST_P(SchemaUpgradeTest, StepOneHundredEighteenCreatesItsTableOnlyWhenTheKeyColumnIsMissing) {
+    script(u"dm_2117_2118_AnalitykaPozTow"_s, u"CREATE TABLE AnalitykaPozTow (ID integer)"_s);
+    TdmUpgStep module(118, session(), scripts.path(), logs.path());
+    EXPECT_TRUE(module.MakeUpgrade());
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM AnalitykaPozTow"_s), QStringList({u"0"_s}));
+
+    script(u"dm_2117_2118_AnalitykaPozTow"_s, u"INSERT INTO NO_SUCH_TABLE VALUES (1)"_s);
+    EXPECT_TRUE(TdmUpgStep(118, session(), scripts.path(), logs.path()).MakeUpgrade());
+    EXPECT_FALSE(QFile::exists(module.LogFilePath()));  // the creating script did not run
+}
+
 TEST_P(SchemaUpgradeTest, AMissingUpgradeFolderIsAnError) {
     SchemaUpgradeDriver driver({scripts.filePath(u"none"_s), logs.path()}, messages, registry);
     EXPECT_THROW(driver.UpgradeStructures(session(), 2127, 2128), Error);
