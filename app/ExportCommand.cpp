@@ -2,9 +2,8 @@
 
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
+#include "registry/TRegAccess.h"
 #include "startup/ConsoleStartLog.h"
-#include "startup/MainModuleSettings.h"
-#include "startup/ProcessRegistries.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
@@ -33,29 +32,33 @@ void printLine(std::FILE* stream, const QString& text) {
 
 int runExportCommand(const CommandLine& command, const QStringList& arguments,
                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
-    const std::optional<int> deadline =
-        MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
-    if (deadline && *deadline > 0) {
-        mainModuleSettings().switches.ConnectDeadline = std::chrono::seconds(*deadline);
-    }
-
     StandardErrorMessageSink messages(err);
     ConsoleStartLog startLog(arguments, err);
     StartUpEnvironment environment{messages, arguments, &startLog, files.folder};
+    const std::optional<int> deadline =
+        MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
+    if (deadline && *deadline > 0) {
+        environment.settings.switches.ConnectDeadline = std::chrono::seconds(*deadline);
+    }
     // After many failed connections the local database server is started, as the window does.
-    environment.startLocalDatabase = [&startLog, &files] {
-        StartLocalDatabase({startLog, files.folder});
+    environment.startLocalDatabase = [&startLog, &files](TProfileList& profiles) {
+        StartLocalDatabase({startLog, profiles, files.folder});
     };
     std::unique_ptr<TSimpleComponents> components;
     try {
         components = TSimpleComponents::CreateDirararo(
             scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg, environment);
+    } catch (const ENoConnection& error) {
+        // Why the last attempt failed: the retries may have ended before showing any message.
+        printLine(err, error.diagnosis().isEmpty() ? error.message()
+                                                   : error.message() + u": "_s + error.diagnosis());
+        return 1;
     } catch (const Error& error) {
         printLine(err, error.message());
         return 1;
     }
 
-    TRegAccess* globalRegistry = GlobalReg();
+    TRegAccess* globalRegistry = components->globalRegistry();
     QString directory = command.directory.value_or(QString());
     if (globalRegistry != nullptr) {
         rewizor::ensureLastExportDate(*globalRegistry);
@@ -66,8 +69,8 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
     const ExportRequest request{directory, DateTime::fromQDateTime(command.from),
                                 DateTime::fromQDateTime(command.to)};
     try {
-        const QString exported =
-            exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry, request);
+        const QString exported = exportPeriod(
+            files.settingsPath, components->mainModule()->GetSession(), globalRegistry, request);
         printLine(out, QDir::toNativeSeparators(exported));
         return 0;
     } catch (const Error& error) {
