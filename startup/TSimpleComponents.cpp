@@ -24,34 +24,36 @@ void freeQuietly(std::unique_ptr<Part>& part) noexcept {
     }
 }
 
+// A part of the start-up that lives, or null.
+template <typename Part>
+Part* ofCurrentStartUp(Part* (TSimpleComponents::*part)() const) {
+    const TSimpleComponents* owner = TSimpleComponents::current();
+    return owner != nullptr ? (owner->*part)() : nullptr;
+}
+
 }  // namespace
 
 ENoConnection::ENoConnection(QString diagnosis)
     : Error(u"Brak połączenia z bazą danych"_s), m_diagnosis(std::move(diagnosis)) {}
 
 TdmMainODAC* dmMainODAC() {
-    const TSimpleComponents* owner = TSimpleComponents::current();
-    return owner != nullptr ? owner->mainModule() : nullptr;
+    return ofCurrentStartUp(&TSimpleComponents::mainModule);
 }
 
 TRegAccess* GlobalReg() {
-    const TSimpleComponents* owner = TSimpleComponents::current();
-    return owner != nullptr ? owner->globalRegistry() : nullptr;
+    return ofCurrentStartUp(&TSimpleComponents::globalRegistry);
 }
 
 TRegAccess* LocalReg() {
-    const TSimpleComponents* owner = TSimpleComponents::current();
-    return owner != nullptr ? owner->localRegistry() : nullptr;
+    return ofCurrentStartUp(&TSimpleComponents::localRegistry);
 }
 
 TRegAccess* UserReg() {
-    const TSimpleComponents* owner = TSimpleComponents::current();
-    return owner != nullptr ? owner->userRegistry() : nullptr;
+    return ofCurrentStartUp(&TSimpleComponents::userRegistry);
 }
 
 TMultiLangManager* MultiLangManager() {
-    const TSimpleComponents* owner = TSimpleComponents::current();
-    return owner != nullptr ? owner->languageTexts() : nullptr;
+    return ofCurrentStartUp(&TSimpleComponents::languageTexts);
 }
 
 TSimpleComponents::TSimpleComponents(TSimpleCompParts parts, const StartUpEnvironment& environment)

@@ -191,6 +191,16 @@ TEST_P(RegAccessTest, ACheckedDefaultPathThatDoesNotExistLeavesTheRoot) {
     EXPECT_EQ(reg.ReadString(kRewizor, u"OutputDir"_s, {}), u"c:\\global"_s);
 }
 
+// On a PostgreSQL database whose LC_CTYPE is C the engine's upper() leaves Polish letters alone.
+TEST_P(RegAccessTest, PolishNamesAreFoundInAnyCaseWhateverTheServersLocale) {
+    for (const QString& text : {u"pierwszy"_s, u"drugi"_s, u"trzeci"_s}) {
+        EXPECT_TRUE(global->WriteString(u"Łódź"_s, u"Źródło"_s, text)) << text.toStdString();
+    }
+    EXPECT_EQ(rowCount(), 3);  // GLOBAL, Łódź and the value: nothing made twice
+    EXPECT_EQ(global->ReadString(u"łÓDŹ"_s, u"źRÓDŁO"_s, {}), u"trzeci"_s);
+    EXPECT_TRUE(global->KeyExists(u"\\ŁÓDŹ"_s));
+}
+
 TEST_P(RegAccessTest, TwoSessionsSeeEachOthersWrites) {
     const std::unique_ptr<TOraSession> otherSession = database().connect();
     const std::unique_ptr<TRegAccess> other = CreateOwnGlobalReg(otherSession.get());
