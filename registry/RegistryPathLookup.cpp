@@ -21,10 +21,11 @@ QString keyTypeOf(EntryKind kind) {
 }  // namespace
 
 RegistryPathLookup::RegistryPathLookup() {
-    const QString select = u"SELECT "_s + RegistryEntry::columns() + u" FROM REJESTR WHERE "_s;
-    m_children.SetSQL(select + u"PARENTKEYID = :PARENT AND KEYTYPE = :KEYTYPE ORDER BY ID"_s);
-    m_childrenAnyKind.SetSQL(select + u"PARENTKEYID = :PARENT ORDER BY ID"_s);
-    m_byId.SetSQL(select + u"ID = :ID"_s);
+    // Siblings are matched on their names alone; only the one found is read whole.
+    const QString children = u"SELECT ID, NAME FROM REJESTR WHERE PARENTKEYID = :PARENT"_s;
+    m_children.SetSQL(children + u" AND KEYTYPE = :KEYTYPE ORDER BY ID"_s);
+    m_childrenAnyKind.SetSQL(children + u" ORDER BY ID"_s);
+    m_byId.SetSQL(u"SELECT "_s + RegistryEntry::columns() + u" FROM REJESTR WHERE ID = :ID"_s);
     for (TOraQuery* query : {&m_children, &m_childrenAnyKind, &m_byId}) {
         query->SetReadOnly(true);
         query->SetCommandTimeout(kQueryTimeoutSeconds);
@@ -77,13 +78,13 @@ std::optional<RegistryEntry> RegistryPathLookup::findChild(qint64 parentId, cons
     if (kind != EntryKind::Any) {
         query.ParamByName(u"KEYTYPE"_s).SetAsString(keyTypeOf(kind));
     }
-    std::optional<RegistryEntry> found;
+    qint64 matchId = 0;
     forEachRow(query, [&](TOraQuery& row) {
-        if (!found && sameName(row.FieldByName(u"NAME"_s).AsString(), name)) {
-            found = RegistryEntry::read(row);
+        if (matchId == 0 && sameName(row.FieldByName(u"NAME"_s).AsString(), name)) {
+            matchId = row.FieldByName(u"ID"_s).AsInteger();
         }
     });
-    return found;
+    return matchId > 0 ? findById(matchId) : std::nullopt;
 }
 
 std::optional<RegistryEntry> RegistryPathLookup::findById(qint64 id) {
