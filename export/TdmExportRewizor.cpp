@@ -5,11 +5,9 @@
 #include "export/EdiFields.h"
 #include "export/ExportFile.h"
 #include "export/ExportFileName.h"
+#include "export/ExportProgress.h"
 #include "export/InfoHeader.h"
-#include "support/Error.h"
 #include "support/Text.h"
-
-#include <QFile>
 
 namespace tallyport {
 
@@ -43,8 +41,9 @@ void TdmExportRewizor::resetRun() {
     InfoFile.clear();
 }
 
-void TdmExportRewizor::RunExport() {
+void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     resetRun();
+    ExportProgress progress(observer);
     ExportFilename = exportFileName(Directory, InIGlob.readString(kNaglowek, kPrefixFileName, {}),
                                     InIGlob.readBool(kNaglowek, kWstawDateWnazwiePliku, false),
                                     DataOd, DataDo, NrEmisji);
@@ -65,16 +64,17 @@ void TdmExportRewizor::RunExport() {
     file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
     if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
         const DocumentOptions options{Flags, ExportNIPjakoKodKontrah, NrMag};
-        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists,
+        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists, progress,
                           [&file](QStringView piece) { file.append(piece); });
     }
+    progress.checkCancel();
     if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
         file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));
     }
     appendTrailingSections(file);
-    file.commit();
-
-    saveSummary();
+    progress.checkCancel();
+    file.commit(summaryText());
+    progress.finish();
 }
 
 // Written list by list from the held lines, without a copy of them all.
@@ -94,21 +94,13 @@ void TdmExportRewizor::appendTrailingSections(ExportFile& file) const {
     add(u"DOKUMENTYKSEF", Lists.KsefAllDocList);
 }
 
-// The summary is informative: failing to save it does not fail the export, but an older summary
-// that would describe another run is removed.
-void TdmExportRewizor::saveSummary() const {
+// The summary's seven lines: the file's path, two empty lines, then the totals.
+QString TdmExportRewizor::summaryText() const {
     QStringList lines = InfoFile;
     lines << u"Faktury: "_s << u"Sprzedaz brutto: "_s + Totals.SprzBruttoFV.toFixed2()
           << u"Sprzedaz netto : "_s + Totals.SprzNettoFV.toFixed2()
           << u"Vat            : "_s + Totals.VATFV.toFixed2();
-    const QString path = ExportFilename + u"_INFO"_s;
-    try {
-        ExportFile summary(path);
-        summary.append(lines.join(u"\r\n") + u"\r\n"_s);
-        summary.commit();
-    } catch (const Error&) {
-        QFile::remove(path);
-    }
+    return lines.join(u"\r\n") + u"\r\n"_s;
 }
 
 }  // namespace tallyport
