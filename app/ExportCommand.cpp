@@ -2,7 +2,7 @@
 
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
-#include "startup/ProcessRegistries.h"
+#include "registry/TRegAccess.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
@@ -35,7 +35,7 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
         return 1;
     }
 
-    TRegAccess* globalRegistry = GlobalReg();
+    TRegAccess* globalRegistry = components->globalRegistry();
     QString directory = command.directory.value_or(QString());
     if (globalRegistry != nullptr) {
         rewizor::ensureLastExportDate(*globalRegistry);
@@ -45,8 +45,8 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
     }
     const ExportRequest request{directory, command.from, command.to};
     try {
-        const QString exported =
-            exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry, request);
+        const QString exported = exportPeriod(
+            files.settingsPath, components->mainModule()->GetSession(), globalRegistry, request);
         printLine(out, QDir::toNativeSeparators(exported));
         return 0;
     } catch (const Error& error) {

@@ -1,10 +1,12 @@
 #include "app/HeadlessStartUp.h"
 
-#include "startup/MainModuleSettings.h"
 #include "startup/TdmStartORA.h"
+#include "support/Error.h"
 #include "support/MachineSettings.h"
 
 namespace tallyport {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,16 +22,24 @@ HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const QStringList& argum
     const std::optional<int> deadline =
         MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
     if (deadline && *deadline > 0) {
-        mainModuleSettings().switches.ConnectDeadline = std::chrono::seconds(*deadline);
+        m_environment.settings.switches.ConnectDeadline = std::chrono::seconds(*deadline);
     }
     // After many failed connections the local database server is started, as the window does.
-    m_environment.startLocalDatabase = [this, folder = files.folder] {
-        StartLocalDatabase({m_startLog, folder});
+    m_environment.startLocalDatabase = [this, folder = files.folder](TProfileList& profiles) {
+        StartLocalDatabase({m_startLog, profiles, folder});
     };
 }
 
 std::unique_ptr<TSimpleComponents> HeadlessStartUp::open(TSimpleCompParts parts) {
-    return TSimpleComponents::CreateDirararo(parts, m_environment);
+    try {
+        return TSimpleComponents::CreateDirararo(parts, m_environment);
+    } catch (const ENoConnection& error) {
+        // Why the last attempt failed: the retries may have ended before showing any message.
+        if (error.diagnosis().isEmpty()) {
+            throw;
+        }
+        throw Error(error.message() + u": "_s + error.diagnosis());
+    }
 }
 
 }  // namespace tallyport

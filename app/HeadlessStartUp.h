@@ -30,9 +30,12 @@ public:
     HeadlessStartUp(const HeadlessStartUp&) = delete;
     HeadlessStartUp& operator=(const HeadlessStartUp&) = delete;
 
-    // Raises Error "Brak połączenia z bazą danych" when no connection could be made. What it
-    // returns must be released before this object.
+    // Raises Error "Brak połączenia z bazą danych" with the last failure's diagnosis when no
+    // connection could be made. What it returns must be released before this object.
     std::unique_ptr<TSimpleComponents> open(TSimpleCompParts parts);
+
+    // The connection's switches, for a command to set before `open`.
+    ConnectionSwitches& switches() { return m_environment.settings.switches; }
 
 private:
     ConsoleStartLog m_startLog;

@@ -79,15 +79,15 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
     UpgradeConsole console(out, err);
     HeadlessStartUp startUp(console, arguments, files, err);
     try {
+        ConnectionSwitches& switches = startUp.switches();
+        switches.CheckVersionOn = true;
+        switches.OfferUpgrade = true;
         const std::unique_ptr<TSimpleComponents> components = startUp.open(scpMainOdac);
-        TdmMainODAC& mainModule = *dmMainODAC();
+        TdmMainODAC& mainModule = *components->mainModule();
         SessionRegistry registry(mainModule.GetSession());
         const UpgradeFolders folders{
             command.scripts.value_or(QDir(files.folder).filePath(u"upgrade"_s)), files.folder};
         SchemaUpgradeDriver upgrade(folders, console, registry);
-        ConnectionSwitches& switches = mainModuleSettings().switches;
-        switches.CheckVersionOn = true;
-        switches.OfferUpgrade = true;
         mainModule.SetSchemaUpgrade(&upgrade);
         mainModule.CheckVersion();
         mainModule.SetSchemaUpgrade(nullptr);

@@ -143,10 +143,24 @@ TEST_F(ExportCommandTest, UnreachableServerEndsWithAClearMessage) {
     arguments << u"-P=Zdalny"_s;
     const Run result = run(arguments);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.endsWith(u"Brak połączenia z bazą danych"_s))
-        << result.err.toStdString();
+    // The final message says why, even when the retries ended before any message was shown.
+    const QString finalMessage = result.err.mid(result.err.lastIndexOf(u"Brak połączenia"_s));
+    EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
+        << finalMessage.toStdString();
+    EXPECT_TRUE(finalMessage.contains(u"Nr błędu: 12541"_s)) << finalMessage.toStdString();
     EXPECT_FALSE(result.err.contains(u"sekret-123"_s));
     EXPECT_TRUE(QDir(dir.filePath(u"out"_s)).isEmpty());
+}
+
+TEST_F(ExportCommandTest, MissingDatabaseFileEndsAtOnceNamingTheFile) {
+    QFile::remove(dir.filePath(u"xe.db"_s));
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
+    EXPECT_EQ(result.exitCode, 1);
+    const QString finalMessage = result.err.mid(result.err.lastIndexOf(u"Brak połączenia"_s));
+    EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
+        << finalMessage.toStdString();
+    EXPECT_TRUE(finalMessage.contains(dir.filePath(u"xe.db"_s))) << finalMessage.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"xe.db"_s)));  // never made empty
 }
 
 }  // namespace
