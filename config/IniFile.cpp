@@ -127,6 +127,10 @@ bool IniFile::keyExists(QStringView section, QStringView key) const {
 }
 
 void IniFile::writeString(QStringView section, QStringView key, QStringView value) const {
+    writeStrings({{section, key, value.toString()}});
+}
+
+void IniFile::writeStrings(const QList<Entry>& entries) const {
     const auto fail = [this] { throw IniFileError(u"Unable to write to %1"_s.arg(m_path)); };
 
     LoadedFile file;
@@ -138,7 +142,9 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
         }
         file = std::move(*loaded);
     }
-    file.document.setValue(section, key, value);
+    for (const Entry& entry : entries) {
+        file.document.setValue(entry.section, entry.key, entry.value);
+    }
 
     // A whole new file replaces the old one only once it is complete; where no temporary file
     // can be made beside it (a read-only folder holding a writable file), write in place.
