@@ -1,10 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <QTime>
+
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QTime kStartOfDay(0, 0);
+const QTime kEndOfDay(23, 59, 59, 999);
 
 bool isStartUpSwitch(const QString& argument) {
     return argument.startsWith(u"-P="_s, Qt::CaseInsensitive) ||
@@ -13,16 +18,42 @@ bool isStartUpSwitch(const QString& argument) {
            argument.compare(u"-HIDESCREEN"_s, Qt::CaseInsensitive) == 0;
 }
 
-// "YYYY-MM-DD HH:MM[:SS[.zzz]]"
-std::optional<QDateTime> parseMoment(const QString& text) {
-    for (const QString& format :
-         {u"yyyy-MM-dd HH:mm:ss.zzz"_s, u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-dd HH:mm"_s}) {
-        const QDateTime moment = QDateTime::fromString(text.trimmed(), format);
-        if (moment.isValid()) {
-            return moment;
+bool isHelp(const QString& argument) {
+    return argument == u"--help" || argument == u"-h" || argument == u"help";
+}
+
+// "YYYY-MM-DD[ HH:MM[:SS[.zzz]]]" read as a wall-clock time with no zone, so that a reading in a
+// daylight-saving gap or overlap means what it says. A date alone stands for `timeOfDayMissing`.
+std::optional<DateTime> parseMoment(const QString& text, QTime timeOfDayMissing) {
+    const QStringList parts = text.simplified().split(u' ');
+    if (parts.size() > 2) {
+        return std::nullopt;
+    }
+    const QDate date = QDate::fromString(parts.front(), u"yyyy-MM-dd"_s);
+    QTime time = timeOfDayMissing;
+    if (parts.size() == 2) {
+        time = QTime();
+        for (const QString& format : {u"HH:mm:ss.zzz"_s, u"HH:mm:ss"_s, u"HH:mm"_s}) {
+            time = QTime::fromString(parts.back(), format);
+            if (time.isValid()) {
+                break;
+            }
         }
     }
-    return std::nullopt;
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    return DateTime::fromQDateTime(QDateTime(date, time, Qt::UTC));
+}
+
+// "YYYY-MM" or "previous" (the calendar month before `today`'s): its first day.
+std::optional<QDate> parseMonth(const QString& text, QDate today) {
+    if (text == u"previous") {
+        const QDate previous = today.addMonths(-1);
+        return QDate(previous.year(), previous.month(), 1);
+    }
+    const QDate first = QDate::fromString(text + u"-01"_s, u"yyyy-MM-dd"_s);
+    return first.isValid() ? std::optional(first) : std::nullopt;
 }
 
 CommandLine invalid(const QString& why) {
@@ -32,9 +63,75 @@ CommandLine invalid(const QString& why) {
     return line;
 }
 
+CommandLine parseExport(QStringList options, QDate today) {
+    std::optional<QString> from;
+    std::optional<QString> to;
+    std::optional<QString> month;
+    CommandLine line;
+    line.command = CommandLine::Command::Export;
+    while (!options.isEmpty()) {
+        QString option = options.takeFirst();
+        if (isHelp(option)) {
+            line.command = CommandLine::Command::Help;
+            return line;
+        }
+        QString value;
+        if (const qsizetype equals = option.indexOf(u'='); option.startsWith(u"--") && equals > 0) {
+            value = option.mid(equals + 1);
+            option.truncate(equals);
+        } else if (!options.isEmpty()) {
+            value = options.takeFirst();
+        } else {
+            return invalid(u"Brak wartości opcji %1"_s.arg(option));
+        }
+        if (option == u"--from") {
+            from = value;
+        } else if (option == u"--to") {
+            to = value;
+        } else if (option == u"--month") {
+            month = value;
+        } else if (option == u"--dir") {
+            line.directory = value;
+        } else {
+            return invalid(u"Nieznana opcja: %1"_s.arg(option));
+        }
+    }
+
+    if (month) {
+        if (from || to) {
+            return invalid(u"Podaj okres albo przez --month, albo przez --from i --to"_s);
+        }
+        const std::optional<QDate> first = parseMonth(*month, today);
+        if (!first) {
+            return invalid(
+                u"Niepoprawny miesiąc (oczekiwano RRRR-MM albo previous): %1"_s.arg(*month));
+        }
+        line.from = DateTime::fromQDateTime(QDateTime(*first, kStartOfDay, Qt::UTC));
+        line.to = DateTime::fromQDateTime(
+            QDateTime(first->addDays(first->daysInMonth() - 1), kEndOfDay, Qt::UTC));
+        return line;
+    }
+    if (!from || !to) {
+        return invalid(u"Podaj okres: --from i --to albo --month"_s);
+    }
+    const std::optional<DateTime> start = parseMoment(*from, kStartOfDay);
+    const std::optional<DateTime> end = parseMoment(*to, kEndOfDay);
+    if (!start || !end) {
+        return invalid(u"Niepoprawna data (oczekiwano RRRR-MM-DD[ GG:MM[:SS[.zzz]]]): %1"_s.arg(
+            start ? *to : *from));
+    }
+    if (*start > *end) {
+        return invalid(u"Początek okresu (%1) jest późniejszy niż jego koniec (%2)"_s.arg(
+            from->simplified(), to->simplified()));
+    }
+    line.from = *start;
+    line.to = *end;
+    return line;
+}
+
 }  // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments) {
+CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
     QStringList rest;
     for (const QString& argument : arguments) {
         if (!isStartUpSwitch(argument)) {
@@ -46,64 +143,35 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return line;
     }
     const QString command = rest.takeFirst();
-    if (command == u"--help" || command == u"-h" || command == u"help") {
+    if (isHelp(command)) {
         line.command = CommandLine::Command::Help;
         return line;
     }
-    if (command != u"export") {
-        return invalid(u"Nieznane polecenie: %1"_s.arg(command));
+    if (command == u"--version" || command == u"-v") {
+        line.command = CommandLine::Command::Version;
+        return line;
     }
-    line.command = CommandLine::Command::Export;
-    std::optional<QString> from;
-    std::optional<QString> to;
-    while (!rest.isEmpty()) {
-        QString option = rest.takeFirst();
-        QString value;
-        if (const qsizetype equals = option.indexOf(u'='); option.startsWith(u"--") && equals > 0) {
-            value = option.mid(equals + 1);
-            option.truncate(equals);
-        } else if (!rest.isEmpty()) {
-            value = rest.takeFirst();
-        } else {
-            return invalid(u"Brak wartości opcji %1"_s.arg(option));
-        }
-        if (option == u"--from") {
-            from = value;
-        } else if (option == u"--to") {
-            to = value;
-        } else if (option == u"--dir") {
-            line.directory = value;
-        } else {
-            return invalid(u"Nieznana opcja: %1"_s.arg(option));
-        }
+    if (command == u"export") {
+        return parseExport(rest, today);
     }
-    if (!from || !to) {
-        return invalid(u"Podaj okres: --from i --to"_s);
-    }
-    const auto start = parseMoment(*from);
-    const auto end = parseMoment(*to);
-    if (!start || !end) {
-        return invalid(u"Niepoprawna data (oczekiwano RRRR-MM-DD GG:MM[:SS[.zzz]]): %1"_s.arg(
-            start ? *to : *from));
-    }
-    line.from = *start;
-    line.to = *end;
-    return line;
+    return invalid(u"Nieznane polecenie: %1"_s.arg(command));
 }
 
 QString usageText() {
     return u"Użycie:\n"
-           u"  tallyport                       okno eksportu\n"
-           u"  tallyport export --from \"RRRR-MM-DD GG:MM[:SS[.zzz]]\" --to \"...\" [--dir "
-           u"KATALOG] "
-           u"[-P=PROFIL]\n"
-           u"                                  eksport okresu do pliku EDI++ (bez okna); wypisuje "
-           u"ścieżkę pliku\n"
+           u"  tallyport export --from \"RRRR-MM-DD[ GG:MM[:SS[.zzz]]]\" --to \"...\" "
+           u"[--dir KATALOG] [-P=PROFIL]\n"
+           u"  tallyport export --month RRRR-MM|previous [--dir KATALOG] [-P=PROFIL]\n"
+           u"      eksport okresu do pliku EDI++ (bez okna); wypisuje ścieżkę pliku.\n"
+           u"      Data bez godziny to początek dnia w --from i jego ostatnia milisekunda w --to;\n"
+           u"      --month previous to poprzedni miesiąc kalendarzowy (do zadań harmonogramu).\n"
+           u"  tallyport --version             wersja programu\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"
            u"Opcje startu: -P=PROFIL lub -PROFILE=PROFIL (profil połączenia), HIDESCREEN (bez "
            u"dziennika startu).\n"
-           u"Bez --dir eksport trafia do katalogu zapamiętanego po ostatnim eksporcie.\n"_s;
+           u"Bez --dir eksport trafia do katalogu zapamiętanego po ostatnim eksporcie.\n"
+           u"Kody wyjścia: 0 gotowe, 1 eksport nieudany, 2 błędne wywołanie (nic nie zapisano).\n"_s;
 }
 
 }  // namespace tallyport

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDateTime>
+#include "support/DateTime.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -11,17 +13,18 @@ namespace tallyport {
 // What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
 // left to the start-up, which reads them from the raw arguments.
 struct CommandLine {
-    enum class Command { Window, Help, Export, Invalid };
+    enum class Command { Window, Help, Version, Export, Invalid };
 
     Command command = Command::Window;
-    QDateTime from;
-    QDateTime to;
+    // The period as wall-clock readings, both ends included.
+    DateTime from;
+    DateTime to;
     std::optional<QString> directory;
     QString error;  // why the line is invalid
 };
 
-// `arguments` without the program's own name.
-CommandLine parseCommandLine(const QStringList& arguments);
+// `arguments` without the program's own name; `today` anchors "--month previous".
+CommandLine parseCommandLine(const QStringList& arguments, QDate today = QDate::currentDate());
 
 QString usageText();
 

@@ -10,7 +10,7 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 QString exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* globalRegistry,
-                     const ExportRequest& request) {
+                     const ExportRequest& request, const ExportObserver& observer) {
     CentralExportDatabase database(session);
     TdmExportRewizor engine(iniPath, database);
     engine.NrEmisji = u"1"_s;
@@ -18,7 +18,7 @@ QString exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* g
     engine.DataOd = request.dataOd;
     engine.DataDo = request.dataDo;
     try {
-        engine.RunExport();
+        engine.RunExport(observer);
     } catch (const Error&) {
         if (globalRegistry != nullptr) {
             rewizor::storeExport(*globalRegistry, request.directory, request.dataDo, false);

@@ -63,8 +63,7 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
             directory = rewizor::outputDir(*globalRegistry);
         }
     }
-    const ExportRequest request{directory, DateTime::fromQDateTime(command.from),
-                                DateTime::fromQDateTime(command.to)};
+    const ExportRequest request{directory, command.from, command.to};
     try {
         const QString exported =
             exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry, request);

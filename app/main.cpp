@@ -43,6 +43,9 @@ int runCommand(int argc, char** argv) {
         case CommandLine::Command::Help:
             std::fputs(usageText().toLocal8Bit().constData(), stdout);
             return 0;
+        case CommandLine::Command::Version:
+            std::printf("Tallyport %s\n", TALLYPORT_VERSION);
+            return 0;
         case CommandLine::Command::Invalid:
             std::fprintf(stderr, "%s\n\n%s", command.error.toLocal8Bit().constData(),
                          usageText().toLocal8Bit().constData());

@@ -246,9 +246,15 @@ private:
 }  // namespace
 
 void EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                       SalesTotals& totals, TrailingLists& lists, const SectionSink& sink) {
+                       SalesTotals& totals, TrailingLists& lists, ExportProgress& progress,
+                       const SectionSink& sink) {
     DocumentWriter writer(source, ini, options, totals, lists, sink);
-    source.forEachDocument([&writer](const SalesDocument& document) { writer.write(document); });
+    progress.setTotal(source.documentCount());
+    source.forEachDocument([&](const SalesDocument& document) {
+        progress.checkCancel();
+        writer.write(document);
+        progress.documentWritten();
+    });
     writer.flush();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/IniFile.h"
+#include "export/ExportProgress.h"
 #include "export/FormatFlags.h"
 #include "export/TrailingLists.h"
 #include "source/ExportSource.h"
@@ -33,8 +34,10 @@ using SectionSink = std::function<void(QStringView piece)>;
 
 // The whole document section: for every sales document of the period its header record and
 // VAT rows, handed to `sink` about every megabyte so that the section never sits whole in
-// memory. Adds to `totals` and `lists` as it goes; database errors throw.
+// memory. Adds to `totals` and `lists` as it goes and counts the documents in `progress`, which
+// may stop the walk between documents; database errors throw.
 void EksportDokumentow(ExportSource& source, const IniFile& ini, const DocumentOptions& options,
-                       SalesTotals& totals, TrailingLists& lists, const SectionSink& sink);
+                       SalesTotals& totals, TrailingLists& lists, ExportProgress& progress,
+                       const SectionSink& sink);
 
 }  // namespace tallyport

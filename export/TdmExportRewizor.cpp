@@ -5,6 +5,7 @@
 #include "export/EdiFields.h"
 #include "export/ExportFile.h"
 #include "export/ExportFileName.h"
+#include "export/ExportProgress.h"
 #include "export/InfoHeader.h"
 #include "support/Error.h"
 #include "support/Text.h"
@@ -43,8 +44,9 @@ void TdmExportRewizor::resetRun() {
     InfoFile.clear();
 }
 
-void TdmExportRewizor::RunExport() {
+void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     resetRun();
+    ExportProgress progress(observer);
     ExportFilename = exportFileName(Directory, InIGlob.readString(kNaglowek, kPrefixFileName, {}),
                                     InIGlob.readBool(kNaglowek, kWstawDateWnazwiePliku, false),
                                     DataOd, DataDo, NrEmisji);
@@ -65,14 +67,17 @@ void TdmExportRewizor::RunExport() {
     file.append(NaglowekInfo(InIGlob, DataOd, DataDo, m_now()));
     if (InIGlob.readBool(kZadania, kEksportowacDokRozch, true)) {
         const DocumentOptions options{Flags, ExportNIPjakoKodKontrah, NrMag};
-        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists,
+        EksportDokumentow(*dmExport, InIGlob, options, Totals, Lists, progress,
                           [&file](QStringView piece) { file.append(piece); });
     }
+    progress.checkCancel();
     if (InIGlob.readBool(kZadania, kEksportowacKontrah, true)) {
         file.append(EksportKontrahentow(*dmExport, {ExportNIPjakoKodKontrah, ExportKodKontrahISO}));
     }
     appendTrailingSections(file);
+    progress.checkCancel();
     file.commit();
+    progress.finish();
 
     saveSummary();
 }

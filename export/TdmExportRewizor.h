@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "export/DocumentSection.h"
 #include "export/ExportDatabase.h"
+#include "export/ExportObserver.h"
 #include "export/FormatFlags.h"
 #include "export/TrailingLists.h"
 #include "support/DateTime.h"
@@ -26,9 +27,10 @@ public:
     // `InIGlob` reads the configuration file at `iniPath`; `now` gives the export date.
     TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now = currentDateTime);
 
-    // Writes `ExportFilename` and its summary. Throws Error when the file cannot be written
-    // whole; the final name then holds whatever it held before the run.
-    void RunExport();
+    // Writes `ExportFilename` and its summary, telling `observer` how far it is. Throws Error when
+    // the file cannot be written whole, ExportCancelled when `observer` asked to stop; the final
+    // name then holds whatever it held before the run.
+    void RunExport(const ExportObserver& observer = {});
     void ZapiszInfo(const QString& info);
 
     static DateTime currentDateTime();

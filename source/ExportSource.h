@@ -103,6 +103,8 @@ public:
     // The documents of the period in order of issue and key; the statement stays open while
     // `visit` runs, so the per-document reads below may be made from it.
     virtual void forEachDocument(const std::function<void(const SalesDocument&)>& visit) = 0;
+    // How many documents forEachDocument walks.
+    virtual qsizetype documentCount() = 0;
     virtual PaymentForm paymentForm(qint64 documentId) = 0;
     // Nothing when the earlier state is not a head-office document.
     virtual std::optional<CorrectedDocument> correctedDocument(qint64 prevId) = 0;

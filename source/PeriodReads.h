@@ -30,6 +30,7 @@ public:
         m_values.push_back(std::move(value));
         return true;
     }
+    qsizetype size() const { return static_cast<qsizetype>(m_keys.size()); }
     bool lastKeyIs(qint64 key) const { return !m_keys.empty() && m_keys.back() == key; }
     std::span<const Value> rowsOf(qint64 key) const {
         const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), key);
@@ -49,6 +50,7 @@ public:
     // Reads with the session's current state; database errors throw.
     PeriodReads(TOraSession& session, DateTime from, DateTime to);
 
+    qsizetype documentCount() const { return m_lines.size(); }
     bool holdsDocument(qint64 documentId) const { return !m_lines.rowsOf(documentId).empty(); }
     // True for every PrevID of the period's documents.
     bool holdsEarlierState(qint64 prevId) const { return !m_corrected.rowsOf(prevId).empty(); }

@@ -228,14 +228,25 @@ void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>&
         q.squRozch.close();
         m_periodReads.reset();
     });
-    beginReading();
-    m_periodReads = std::make_unique<PeriodReads>(m_session, m_dataOd, m_dataDo);
+    periodReads();
     q.squRozch.open();
     SalesDocument document;
     for (; !q.squRozch.eof(); q.squRozch.next()) {
         readDocument(q.squRozch, document);
         visit(document);
     }
+}
+
+qsizetype TdmExport::documentCount() {
+    return periodReads().documentCount();
+}
+
+PeriodReads& TdmExport::periodReads() {
+    if (!m_periodReads) {
+        beginReading();
+        m_periodReads = std::make_unique<PeriodReads>(m_session, m_dataOd, m_dataDo);
+    }
+    return *m_periodReads;
 }
 
 void TdmExport::beginReading() {

@@ -32,6 +32,7 @@ public:
     DateTime DataDo() const { return m_dataDo; }
 
     void forEachDocument(const std::function<void(const SalesDocument&)>& visit) override;
+    qsizetype documentCount() override;
     PaymentForm paymentForm(qint64 documentId) override;
     std::optional<CorrectedDocument> correctedDocument(qint64 prevId) override;
     int positionCount(qint64 documentId) override;
@@ -45,12 +46,13 @@ private:
 
     void setContractorPeriodBound(const QString& parameter, DateTime value);
     void beginReading();
+    PeriodReads& periodReads();
     bool readsDocumentOfPeriod(qint64 documentId) const;
 
     TOraSession& m_session;
     bool m_ownsTransaction = false;
     std::unique_ptr<Queries> m_queries;
-    std::unique_ptr<PeriodReads> m_periodReads;  // during the walk of the documents
+    std::unique_ptr<PeriodReads> m_periodReads;  // from the count or the walk to the walk's end
     DateTime m_dataOd;
     DateTime m_dataDo;
 };

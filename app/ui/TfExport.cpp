@@ -3,6 +3,8 @@
 #include "app/DefaultPeriods.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
+#include "export/ExportCancelled.h"
+#include "export/ExportObserver.h"
 #include "startup/MessageSink.h"
 #include "startup/ProcessRegistries.h"
 #include "startup/TdmMainODAC.h"
@@ -176,22 +178,41 @@ void TfExport::bExpDokClick() {
     }
     m_exportRunning = true;
     m_waiting->start();
+    // The waiting window appears before the run takes the thread.
+    QCoreApplication::processEvents();
+
     const ExportRequest request{m_dir->text(), DateTime::fromQDateTime(m_od->moment()),
                                 DateTime::fromQDateTime(m_do->moment())};
-    QString failure;
-    if (TdmMainODAC* mainModule = dmMainODAC()) {
-        try {
-            exportPeriod(m_files.settingsPath, mainModule->GetSession(), GlobalReg(), request);
-        } catch (const Error& error) {
-            failure = error.message();
+    // The session belongs to this thread, so the run does too; the window is kept alive from
+    // the progress reports.
+    const ExportObserver observer{[this](qsizetype written, qsizetype total) {
+                                      m_waiting->showProgress(written, total);
+                                      QCoreApplication::processEvents();
+                                  },
+                                  [this] { return m_waiting->cancelRequested(); }};
+    // Shown once the run has ended and the waiting window is gone.
+    QString message;
+    bool cancelled = false;
+    try {
+        TdmMainODAC* mainModule = dmMainODAC();
+        if (mainModule == nullptr) {
+            throw Error(u"Brak połączenia z bazą danych"_s);
         }
-    } else {
-        failure = u"Brak połączenia z bazą danych"_s;
+        exportPeriod(m_files.settingsPath, mainModule->GetSession(), GlobalReg(), request,
+                     observer);
+    } catch (const ExportCancelled& stopped) {
+        // The operator asked for it: said plainly, not as an error.
+        cancelled = true;
+        message = stopped.message();
+    } catch (const Error& error) {
+        message = exportFailureMessage(error.message());
     }
     m_waiting->hide();
     m_exportRunning = false;
-    if (!failure.isEmpty()) {
-        m_messages.showError(u"Błąd"_s, exportFailureMessage(failure));
+    if (cancelled) {
+        m_messages.showInfo(appDefaultName, message);
+    } else if (!message.isEmpty()) {
+        m_messages.showError(u"Błąd"_s, message);
     }
     if (m_closeAfterExport) {
         close();
@@ -215,6 +236,7 @@ void TfExport::acNowaEmisjaExecute() {
 void TfExport::closeEvent(QCloseEvent* event) {
     if (m_exportRunning) {
         m_closeAfterExport = true;
+        m_waiting->requestCancel();
         event->ignore();
         return;
     }

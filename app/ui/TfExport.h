@@ -23,9 +23,10 @@ class TfWaiting;
 // The export window, the program's one window: the period and the output folder, Export,
 // Konfiguracja and Zamknij. Creating it opens the database environment (profile "Dirararo",
 // connection, registries) and reads the remembered folder; a failed start is reported and the
-// window opens all the same. Export runs on this thread, with the waiting window in front and
-// pending events handled as it goes, so the window stays alive; a press of Export while a run is
-// on is ignored.
+// window opens all the same. Export runs on this thread (the session's), with the waiting window
+// in front showing its progress and pending events handled at each report, so the window stays
+// alive and "Przerwij" can stop it; a press of Export or Konfiguracja while a run is on is
+// ignored.
 class TfExport final : public QWidget {
     Q_OBJECT
 

@@ -21,6 +21,8 @@ public:
     void start();
     void showProgress(qsizetype written, qsizetype total);
     bool cancelRequested() const { return m_cancelRequested; }
+    // What "Przerwij" does.
+    void requestCancel();
 
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* progressBar() const { return m_progress; }
@@ -31,8 +33,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void requestCancel();
-
     QLabel* m_count;
     QProgressBar* m_progress;
     QPushButton* m_cancel;

@@ -1,27 +1,69 @@
 #include "app/CommandLine.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Values.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 
 namespace tallyport {
 namespace {
 
 using namespace Qt::StringLiterals;
 using Command = CommandLine::Command;
+using test::at;
 
 TEST(CommandLineTest, ReadsTheExportCommand) {
     const CommandLine line = parseCommandLine(
         {u"-P=Biuro"_s, u"export"_s, u"--from"_s, u"2024-03-01 08:30"_s,
          u"--to=2024-03-31 23:59:59.999"_s, u"HIDESCREEN"_s, u"--dir"_s, u"/srv/eksport"_s});
     ASSERT_EQ(line.command, Command::Export) << line.error.toStdString();
-    EXPECT_EQ(line.from, QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
-    EXPECT_EQ(line.to, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(line.from, at(2024, 3, 1, 8, 30));
+    EXPECT_EQ(line.to, at(2024, 3, 31, 23, 59, 59, 999));
     EXPECT_EQ(line.directory, u"/srv/eksport"_s);
 
     const CommandLine withoutFolder = parseCommandLine(
         {u"export"_s, u"--from"_s, u"2024-03-01 00:00:00"_s, u"--to"_s, u"2024-03-02 00:00"_s});
     EXPECT_EQ(withoutFolder.command, Command::Export);
     EXPECT_FALSE(withoutFolder.directory.has_value());
+}
+
+// Dates alone and whole months, as scheduled runs give them.
+TEST(CommandLineTest, PeriodsOfWholeDaysAndMonths) {
+    const QDate today(2025, 1, 15);
+    const struct {
+        QStringList options;
+        DateTime from;
+        DateTime to;
+    } cases[] = {
+        {{u"--from"_s, u"2024-03-01"_s, u"--to"_s, u"2024-03-31"_s},
+         at(2024, 3, 1),
+         at(2024, 3, 31, 23, 59, 59, 999)},
+        {{u"--month"_s, u"2024-02"_s}, at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59, 999)},
+        {{u"--month=previous"_s}, at(2024, 12, 1), at(2024, 12, 31, 23, 59, 59, 999)},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(QStringList{u"export"_s} + c.options, today);
+        ASSERT_EQ(line.command, Command::Export) << line.error.toStdString();
+        EXPECT_EQ(line.from, c.from) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(line.to, c.to) << c.options.join(u' ').toStdString();
+    }
+}
+
+// A period is a wall-clock reading without a zone: a time that the local zone skips when the
+// clocks go forward is still a time the operator may mean.
+TEST(CommandLineTest, TimesInADaylightSavingGapAreTakenAsWritten) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Warsaw");
+    tzset();
+    const CommandLine line = parseCommandLine(
+        {u"export"_s, u"--from"_s, u"2024-03-31 02:30"_s, u"--to"_s, u"2024-10-27 02:30"_s});
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    ASSERT_EQ(line.command, Command::Export) << line.error.toStdString();
+    EXPECT_EQ(line.from, at(2024, 3, 31, 2, 30));
+    EXPECT_EQ(line.to, at(2024, 10, 27, 2, 30));
 }
 
 TEST(CommandLineTest, OtherCommandsAndMistakes) {
@@ -32,14 +74,22 @@ TEST(CommandLineTest, OtherCommandsAndMistakes) {
         {{}, Command::Window},
         {{u"-PROFILE=Biuro"_s, u"-hidescreen"_s}, Command::Window},
         {{u"--help"_s}, Command::Help},
+        {{u"export"_s, u"--help"_s}, Command::Help},
+        {{u"--version"_s}, Command::Version},
         {{u"import"_s}, Command::Invalid},
         {{u"export"_s, u"--from"_s, u"2024-03-01 00:00"_s}, Command::Invalid},
         {{u"export"_s, u"--from"_s, u"1.03.2024"_s, u"--to"_s, u"2024-03-02 00:00"_s},
+         Command::Invalid},
+        {{u"export"_s, u"--from"_s, u"2024-03-01 25:00"_s, u"--to"_s, u"2024-03-02"_s},
          Command::Invalid},
         {{u"export"_s, u"--from"_s, u"2024-03-01 00:00"_s, u"--to"_s, u"2024-03-02 00:00"_s,
           u"--format"_s, u"4"_s},
          Command::Invalid},
         {{u"export"_s, u"--from"_s}, Command::Invalid},
+        // A reversed period would replace a good file with an empty one.
+        {{u"export"_s, u"--from"_s, u"2024-04-01"_s, u"--to"_s, u"2024-03-31"_s}, Command::Invalid},
+        {{u"export"_s, u"--month"_s, u"2024-13"_s}, Command::Invalid},
+        {{u"export"_s, u"--month"_s, u"2024-03"_s, u"--from"_s, u"2024-03-01"_s}, Command::Invalid},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);

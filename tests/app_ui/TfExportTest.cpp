@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
@@ -143,6 +144,61 @@ TEST_F(TfExportTest, ExportsThePeriodOfThePickersAndRemembersIt) {
     EXPECT_GT(exported.readAll().count("[NAGLOWEK]\r\n\"FS\""), 5);
     EXPECT_EQ(storedFolder(), out);
     EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+    // The last report counts every document of the period.
+    const QString count = window->waitingWindow()->countLabel()->text();
+    EXPECT_TRUE(count.startsWith(u"Dokumenty: "_s)) << count.toStdString();
+    const QStringList numbers = count.mid(11).split(u" z "_s);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(numbers[0], numbers[1]);
+    EXPECT_GT(numbers[0].toInt(), 5);
+}
+
+TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    window->bExpDok()->click();
+    const QByteArray earlier = dir.read(u"out/1.epp"_s);
+    ASSERT_FALSE(earlier.isEmpty());
+
+    // "Przerwij" pressed as soon as the waiting window handles events.
+    choosePeriod(kMarchFrom, QDateTime(QDate(2024, 4, 30), QTime(23, 59)));
+    QTimer::singleShot(0, window->waitingWindow()->cancelButton(), &QPushButton::click);
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, u"info");
+    EXPECT_EQ(messages.shown[0].text, u"Eksport przerwany przez użytkownika");
+    EXPECT_FALSE(window->waitingWindow()->isVisible());
+    EXPECT_EQ(dir.read(u"out/1.epp"_s), earlier);
+    EXPECT_EQ(QDir(dir.filePath(u"out"_s)).entryList(QDir::Files).size(), 2);  // and its summary
+    EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+}
+
+TEST_F(TfExportTest, PressesDuringARunDoNotStartAnother) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    bool stillRunning = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->bExpDok()->click();
+        window->BitBtn1()->click();  // would open the modal dialog in the middle of the run
+        stillRunning = window->exportRunning() && window->waitingWindow()->isVisible();
+    });
+    window->bExpDok()->click();
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+}
+
+TEST_F(TfExportTest, ClosingDuringARunStopsItAndThenCloses) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    QTimer::singleShot(0, window.get(), [&] { window->bZamknij()->click(); });
+    window->bExpDok()->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_EQ(lastExport(), kNeverExported);
 }
 
 TEST_F(TfExportTest, ExportIntoAMissingFolderReportsAndStillStoresTheFolder) {

@@ -53,7 +53,8 @@ protected:
         const DocumentOptions options{FormatFlags::fromRewizorFormat(rewizorFormat), false,
                                       u"01"_s};
         QString text;
-        EksportDokumentow(source, ini, options, totals, lists,
+        ExportProgress progress(observer);
+        EksportDokumentow(source, ini, options, totals, lists, progress,
                           [&text](QStringView piece) { text += piece; });
         return text;
     }
@@ -74,6 +75,7 @@ protected:
     test::MemorySource source;
     SalesTotals totals;
     TrailingLists lists;
+    ExportObserver observer;
 };
 
 TEST_F(DocumentSectionTest, InvoiceHeaderAndVatRows) {
@@ -106,7 +108,8 @@ TEST_F(DocumentSectionTest, LongSectionArrivesInPiecesOfWholeDocuments) {
     const IniFile ini(dir.filePath(u"t.ini"_s));
     const DocumentOptions options{FormatFlags::fromRewizorFormat(4), false, u"01"_s};
     QStringList pieces;
-    EksportDokumentow(source, ini, options, totals, lists,
+    ExportProgress progress(observer);
+    EksportDokumentow(source, ini, options, totals, lists, progress,
                       [&pieces](QStringView piece) { pieces.append(piece.toString()); });
     ASSERT_GT(pieces.size(), 1);
     for (const QString& piece : pieces) {

@@ -1,3 +1,4 @@
+#include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
 #include "support/Error.h"
 #include "support/Text.h"
@@ -43,14 +44,14 @@ protected:
                   "[Zadania]\r\nEksportowacDokRozch=0\r\nEksportowacKontrah=0\r\n");
     }
 
-    void run(const QString& folder) {
+    void run(const QString& folder, const ExportObserver& observer = {}) {
         TdmExportRewizor engine(dir.filePath(u"tallyport.ini"_s), database,
                                 [] { return at(2024, 4, 2, 10, 15); });
         engine.Directory = folder;
         engine.NrEmisji = u"1"_s;
         engine.DataOd = at(2024, 3, 1);
         engine.DataDo = at(2024, 3, 31, 23, 59, 59, 999);
-        engine.RunExport();
+        engine.RunExport(observer);
         exportFilename = engine.ExportFilename;
     }
 
@@ -130,6 +131,58 @@ TEST_F(ExportRunTest, FailureMidRunKeepsTheEarlierExport) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"tallyport.ini"_s));
     EXPECT_THROW(run(output), IniFileError);
 
+    EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
+    EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s), "good summary");
+    EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
+}
+
+// Documents of the period in the source, and the document section switched on.
+class ExportRunWithDocumentsTest : public ExportRunTest {
+protected:
+    void SetUp() override {
+        ExportRunTest::SetUp();
+        dir.write(u"tallyport.ini"_s, "[Zadania]\r\nEksportowacKontrah=0\r\n");
+        for (qint64 id = 1; id <= kDocuments; ++id) {
+            SalesDocument document;
+            document.ID = id;
+            document.TypDok = 1;
+            document.NrDok = u"FV/%1"_s.arg(id);
+            database.source.documents << document;
+        }
+    }
+
+    static constexpr qsizetype kDocuments = 5;
+};
+
+TEST_F(ExportRunWithDocumentsTest, ProgressRisesAndEndsAtTheTotal) {
+    QList<std::pair<qsizetype, qsizetype>> reports;
+    ExportObserver observer;
+    observer.progress = [&reports](qsizetype written, qsizetype total) {
+        reports.append({written, total});
+    };
+    run(output, observer);
+
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.back(), std::pair(kDocuments, kDocuments));
+    for (qsizetype i = 1; i < reports.size(); ++i) {
+        EXPECT_LE(reports[i - 1].first, reports[i].first);
+        EXPECT_EQ(reports[i].second, kDocuments);
+    }
+}
+
+TEST_F(ExportRunWithDocumentsTest, CancelledRunKeepsTheEarlierExportAndLeavesNoTemporaryFile) {
+    dir.write(u"wyjście/1.epp"_s, "good export");
+    dir.write(u"wyjście/1.epp_INFO"_s, "good summary");
+    int asked = 0;
+    ExportObserver observer;
+    observer.cancelRequested = [&asked] { return ++asked == 3; };
+    try {
+        run(output, observer);
+        FAIL() << "not cancelled";
+    } catch (const ExportCancelled& cancelled) {
+        EXPECT_EQ(cancelled.message(), u"Eksport przerwany przez użytkownika"_s);
+    }
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
     EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s), "good summary");
     EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));

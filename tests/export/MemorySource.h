@@ -18,6 +18,7 @@ public:
             visit(document);
         }
     }
+    qsizetype documentCount() override { return documents.size(); }
     PaymentForm paymentForm(qint64 id) override { return paymentForms.value(id); }
     std::optional<CorrectedDocument> correctedDocument(qint64 prevId) override {
         const auto found = correctedDocuments.constFind(prevId);

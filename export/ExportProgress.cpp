@@ -1,0 +1,41 @@
+#include "export/ExportProgress.h"
+
+#include "export/ExportCancelled.h"
+
+namespace tallyport {
+
+namespace {
+
+constexpr qint64 kReportIntervalMs = 100;
+
+}  // namespace
+
+ExportProgress::ExportProgress(const ExportObserver& observer) : m_observer(observer) {
+    m_sinceReport.start();
+}
+
+void ExportProgress::checkCancel() const {
+    if (m_observer.cancelRequested && m_observer.cancelRequested()) {
+        throw ExportCancelled();
+    }
+}
+
+void ExportProgress::documentWritten() {
+    ++m_written;
+    if (m_sinceReport.hasExpired(kReportIntervalMs)) {
+        report();
+    }
+}
+
+void ExportProgress::finish() {
+    report();
+}
+
+void ExportProgress::report() {
+    if (m_observer.progress) {
+        m_observer.progress(m_written, m_total);
+    }
+    m_sinceReport.restart();
+}
+
+}  // namespace tallyport
