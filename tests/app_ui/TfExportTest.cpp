@@ -14,6 +14,7 @@
 #include "ui/TfWaiting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,27 @@ TEST_F(TfExportTest, OpensWithCaptionsDefaultsAndAFirstStartInTheRegistry) {
     window.reset();
     open();
     EXPECT_EQ(window->Dir()->text(), u"/srv/eksport");
+}
+
+TEST_F(TfExportTest, ConfigurationButtonAndActionsOpenTheirDialogs) {
+    open();
+    QStringList opened;
+    const auto closeWhenShown = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            opened << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        });
+    };
+    closeWhenShown();
+    window->BitBtn1()->click();
+    closeWhenShown();
+    window->acEmisje()[5]->trigger();  // "&Konfiguracja"
+    closeWhenShown();
+    window->acEmisje()[2]->trigger();  // "&Nowa emisja"
+    EXPECT_EQ(opened, QStringList({u"tallyport::TfKonfiguracja"_s, u"tallyport::TfKonfiguracja"_s,
+                                   u"tallyport::TfNowaEmisja"_s}));
 }
 
 TEST_F(TfExportTest, ExportsThePeriodOfThePickersAndRemembersIt) {
