@@ -1,12 +1,6 @@
 #include "config/IniFile.h"
 
-#include "config/IniDocument.h"
-#include "support/Text.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "support/IniTextFile.h"
 
 #include <optional>
 
@@ -16,63 +10,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-enum class Encoding { Windows1250, Utf8, Utf8WithBom };
-
-struct LoadedFile {
-    IniDocument document;
-    Encoding encoding = Encoding::Windows1250;
-};
-
-bool hasNonAscii(const QByteArray& bytes) {
-    for (const char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
-            return true;
-        }
-    }
-    return false;
-}
-
-LoadedFile decode(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom)) {
-        const QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-        return {IniDocument::parse(text), Encoding::Utf8WithBom};
-    }
-    if (hasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(bytes);
-        if (!utf8.hasError()) {
-            return {IniDocument::parse(text), Encoding::Utf8};
-        }
-    }
-    return {IniDocument::parse(fromWindows1250(bytes)), Encoding::Windows1250};
-}
-
-QByteArray encode(const QString& text, Encoding encoding) {
-    if (encoding == Encoding::Windows1250) {
-        const QByteArray bytes = toWindows1250(text);
-        if (fromWindows1250(bytes) == text) {
-            return bytes;
-        }
-        encoding = Encoding::Utf8WithBom;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    return encoding == Encoding::Utf8WithBom ? QByteArray(kUtf8Bom) + utf8 : utf8;
-}
-
-// Nothing when the file is missing or cannot be read: both read as defaults.
-std::optional<LoadedFile> load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return decode(file.readAll());
+IniTextFile configurationFile(const QString& path) {
+    return IniTextFile(path, IniRules{}, IniCodePage::Detect);
 }
 
 std::optional<QString> rawValue(const QString& path, QStringView section, QStringView key) {
-    const auto file = load(path);
-    return file ? file->document.value(section, key) : std::nullopt;
+    try {
+        return configurationFile(path).load().value(section, key);
+    } catch (const Error& error) {
+        throw IniFileError(error.message());
+    }
 }
 
 QString unquoted(const QString& value) {
@@ -131,31 +78,15 @@ void IniFile::writeString(QStringView section, QStringView key, QStringView valu
 }
 
 void IniFile::writeStrings(const QList<Entry>& entries) const {
-    const auto fail = [this] { throw IniFileError(u"Unable to write to %1"_s.arg(m_path)); };
-
-    LoadedFile file;
-    if (QFile::exists(m_path)) {
-        // Rewriting a file we could not read would lose its content.
-        auto loaded = load(m_path);
-        if (!loaded) {
-            fail();
+    try {
+        IniTextFile file = configurationFile(m_path);
+        IniDocument document = file.load();
+        for (const Entry& entry : entries) {
+            document.setValue(entry.section, entry.key, entry.value);
         }
-        file = std::move(*loaded);
-    }
-    for (const Entry& entry : entries) {
-        file.document.setValue(entry.section, entry.key, entry.value);
-    }
-
-    // A whole new file replaces the old one only once it is complete; where no temporary file
-    // can be made beside it (a read-only folder holding a writable file), write in place.
-    QSaveFile out(m_path);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly)) {
-        fail();
-    }
-    const QByteArray bytes = encode(file.document.toText(), file.encoding);
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        fail();
+        file.save(document);
+    } catch (const Error&) {
+        throw IniFileError(u"Unable to write to %1"_s.arg(m_path));
     }
 }
 

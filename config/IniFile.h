@@ -8,7 +8,7 @@
 
 namespace tallyport {
 
-// A write to the configuration file that the system refused.
+// A configuration file that cannot be read (not a regular file, too large) or written.
 class IniFileError : public Error {
 public:
     using Error::Error;
@@ -16,7 +16,8 @@ public:
 
 // The configuration file, read and written with the rules of the Windows profile functions.
 // Every call opens the file afresh: nothing is cached, so a value saved by one reader is seen by
-// the next read of any other.
+// the next read of any other. A file that is not a regular file or is too large for a settings
+// file raises IniFileError naming it, on reads too; a missing file reads as defaults.
 //
 // Encoding: a file that starts with a UTF-8 byte-order mark, or whose bytes are valid UTF-8 and
 // include non-ASCII characters, is read as UTF-8 (a file hand-edited in a modern editor); any

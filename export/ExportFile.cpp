@@ -1,39 +1,67 @@
 #include "export/ExportFile.h"
 
 #include "support/Error.h"
+#include "support/FolderLock.h"
 #include "support/Text.h"
 
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
-ExportFile::ExportFile(const QString& path) : m_file(path) {
-    // Never write in place: a failed run must not leave half a file under the final name.
-    m_file.setDirectWriteFallback(false);
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        fail(u"Nie można utworzyć pliku");
+namespace {
+
+// The summary made ready to publish, or nothing when it cannot be written.
+std::unique_ptr<AtomicFile> preparedSummary(const QString& path, QStringView summary) {
+    try {
+        auto file = std::make_unique<AtomicFile>(path);
+        file->write(toWindows1250(summary));
+        file->sync();
+        return file;
+    } catch (const Error&) {
+        return nullptr;
     }
+}
+
+}  // namespace
+
+ExportFile::ExportFile(const QString& path) : m_file(path) {
+    // Export names carry the period, so a killed run's leftovers may bear another name.
+    AtomicFile::removeStaleTemporaries(QFileInfo(path).absolutePath(), [](QStringView name) {
+        return name.endsWith(u".epp") || name.endsWith(u".epp_INFO");
+    });
 }
 
 void ExportFile::append(QStringView block) {
-    const QByteArray bytes = toWindows1250(block);
-    if (m_file.write(bytes) != bytes.size()) {
-        fail(u"Błąd zapisu pliku");
-    }
+    m_file.write(toWindows1250(block));
 }
 
-void ExportFile::commit() {
-    if (!m_file.commit()) {
-        fail(u"Błąd zapisu pliku");
-    }
+QString ExportFile::summaryPath(const QString& path) {
+    return path + u"_INFO"_s;
 }
 
-void ExportFile::fail(QStringView what) {
-    const QString reason = m_file.errorString();
-    m_file.cancelWriting();
-    throw Error(u"%1 \"%2\": %3"_s.arg(what, QDir::toNativeSeparators(m_file.fileName()), reason));
+void ExportFile::commit(QStringView summaryText) {
+    // Everything that can fail for want of space happens before the lock is taken.
+    m_file.sync();
+    const QString infoPath = summaryPath(m_file.path());
+    const std::unique_ptr<AtomicFile> summary = preparedSummary(infoPath, summaryText);
+
+    const FolderLock lock(QFileInfo(m_file.path()).absolutePath(), kFolderLockWait);
+    // The earlier summary goes first: an interruption leaves a file without a summary, never
+    // one with the summary of another run.
+    QFile::remove(infoPath);
+    m_file.publish();
+    if (summary) {
+        try {
+            summary->publish();
+        } catch (const Error&) {
+            // Informative only; the export stands.
+        }
+    }
 }
 
 }  // namespace tallyport

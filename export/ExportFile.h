@@ -1,26 +1,38 @@
 #pragma once
 
-#include <QSaveFile>
+#include "support/AtomicFile.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <chrono>
+
 namespace tallyport {
 
-// An output file written in Windows-1250 that appears under its name only when complete:
-// blocks go to a temporary file in the same folder, and `commit` moves it over the final name.
-// Until then an older file of that name stays as it was; a file never committed is removed.
+// An export file written in Windows-1250 that appears under its name whole or not at all, with
+// its summary beside it. Blocks go to a temporary file in the output folder; `commit` publishes
+// the file and the summary together under the folder's lock, so that two runs into one folder
+// never leave the file of one beside the summary of the other. Until then an earlier file and
+// summary of that name stay as they were; a file never committed leaves nothing.
 // Failures throw Error with the path and the system's reason.
 class ExportFile {
 public:
+    // How long a run waits for another one to finish publishing into the same folder.
+    static constexpr std::chrono::seconds kFolderLockWait{60};
+
     explicit ExportFile(const QString& path);
 
     void append(QStringView block);
-    void commit();
+
+    // Publishes the file and, as "<path>_INFO", its summary. The summary is informative: when it
+    // cannot be written the export still counts and no summary is left, rather than an earlier
+    // one describing another file.
+    void commit(QStringView summary);
+
+    static QString summaryPath(const QString& path);
 
 private:
-    [[noreturn]] void fail(QStringView what);
-
-    QSaveFile m_file;
+    AtomicFile m_file;
 };
 
 }  // namespace tallyport

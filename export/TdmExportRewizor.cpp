@@ -7,10 +7,7 @@
 #include "export/ExportFileName.h"
 #include "export/ExportProgress.h"
 #include "export/InfoHeader.h"
-#include "support/Error.h"
 #include "support/Text.h"
-
-#include <QFile>
 
 namespace tallyport {
 
@@ -76,10 +73,8 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     }
     appendTrailingSections(file);
     progress.checkCancel();
-    file.commit();
+    file.commit(summaryText());
     progress.finish();
-
-    saveSummary();
 }
 
 // Written list by list from the held lines, without a copy of them all.
@@ -99,21 +94,13 @@ void TdmExportRewizor::appendTrailingSections(ExportFile& file) const {
     add(u"DOKUMENTYKSEF", Lists.KsefAllDocList);
 }
 
-// The summary is informative: failing to save it does not fail the export, but an older summary
-// that would describe another run is removed.
-void TdmExportRewizor::saveSummary() const {
+// The summary's seven lines: the file's path, two empty lines, then the totals.
+QString TdmExportRewizor::summaryText() const {
     QStringList lines = InfoFile;
     lines << u"Faktury: "_s << u"Sprzedaz brutto: "_s + Totals.SprzBruttoFV.toFixed2()
           << u"Sprzedaz netto : "_s + Totals.SprzNettoFV.toFixed2()
           << u"Vat            : "_s + Totals.VATFV.toFixed2();
-    const QString path = ExportFilename + u"_INFO"_s;
-    try {
-        ExportFile summary(path);
-        summary.append(lines.join(u"\r\n") + u"\r\n"_s);
-        summary.commit();
-    } catch (const Error&) {
-        QFile::remove(path);
-    }
+    return lines.join(u"\r\n") + u"\r\n"_s;
 }
 
 }  // namespace tallyport

@@ -45,7 +45,7 @@ public:
 private:
     void resetRun();
     void appendTrailingSections(ExportFile& file) const;
-    void saveSummary() const;
+    QString summaryText() const;
 
     ExportDatabase& m_database;
     Clock m_now;

@@ -1,6 +1,7 @@
 #include "profiles/ProfileFile.h"
 
 #include "profiles/ProfileScrambler.h"
+#include "support/AtomicFile.h"
 #include "support/Error.h"
 #include "support/Text.h"
 
@@ -66,6 +67,11 @@ QByteArray profileFileContent(QStringView name, const TRecVantoraProfile& profil
         content += toWindows1250(line) + "\r\n";
     }
     return content;
+}
+
+void saveProfileFile(const QString& path, QStringView name, const TRecVantoraProfile& profile) {
+    constexpr unsigned kOwnerReadWrite = 0600;
+    AtomicFile::save(path, profileFileContent(name, profile), kOwnerReadWrite);
 }
 
 ProfileFileValues parseProfileFile(QByteArrayView content) {

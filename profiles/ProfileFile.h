@@ -19,6 +19,10 @@ QString filteredProfileName(QStringView name);
 // and alias in plain text for a human reader, then the scrambled values.
 QByteArray profileFileContent(QStringView name, const TRecVantoraProfile& profile);
 
+// Replaces the profile file at `path` whole, readable by its owner alone: the scrambling only
+// hides the password from a glance. Raises Error with the system's reason.
+void saveProfileFile(const QString& path, QStringView name, const TRecVantoraProfile& profile);
+
 struct ProfileFileValues {
     QString name;  // the first line
     TRecVantoraProfile profile;

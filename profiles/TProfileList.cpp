@@ -3,13 +3,13 @@
 #include "profiles/DefaultProfiles.h"
 #include "profiles/LegacyProfileStore.h"
 #include "profiles/ProfileFile.h"
+#include "support/AtomicFile.h"
 #include "support/Error.h"
 #include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -154,13 +154,10 @@ bool TProfileList::ReadProfileNET(const QString& name, TRecVantoraProfile& profi
 bool TProfileList::WriteProfileNET2(const QString& name, const TRecVantoraProfile& profile) {
     const QString lookup = lookupName(name);
     const QString path = profileFilePath(lookup);
-    QSaveFile file(path);
-    // The scrambling only hides the password from a glance; the file's owner is its only reader.
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                       file.write(profileFileContent(lookup, profile)) >= 0 && file.commit();
-    if (!saved) {
-        writeLog(u"Błąd zapisu profilu: "_s + lookup + kCrLf + file.errorString());
+    try {
+        saveProfileFile(path, lookup, profile);
+    } catch (const Error& error) {
+        writeLog(u"Błąd zapisu profilu: "_s + lookup + kCrLf + error.message());
         return false;
     }
     writeLog(u"Profil : "_s + lookup + u" - Zapisano  "_s + profile.DBUserName + u' ' +
@@ -203,8 +200,10 @@ QString TProfileList::GeLangCode() {
         return file.open(QIODevice::ReadOnly) ? trimmedText(fromWindows1250(file.readAll()))
                                               : defaultCode;
     }
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(toWindows1250(defaultCode));
+    try {
+        AtomicFile::save(file.fileName(), toWindows1250(defaultCode));
+    } catch (const Error&) {
+        // The code stays "PL" either way.
     }
     return defaultCode;
 }

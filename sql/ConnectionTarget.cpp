@@ -1,8 +1,9 @@
 #include "sql/ConnectionTarget.h"
 
+#include "support/Error.h"
+#include "support/IniTextFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QTextStream>
 #include <QUrl>
 
 #include <optional>
@@ -42,27 +43,12 @@ ConnectionTarget directTarget(const QString& server) {
 }
 
 std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias) {
-    QFile file(aliasFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return std::nullopt;
+    try {
+        IniTextFile file(aliasFile, IniRules{true, u";#"}, IniCodePage::Detect);
+        return file.load().value(u"Aliases", alias);
+    } catch (const Error& error) {
+        unknownService(error.message());
     }
-    QTextStream in(&file);
-    bool inAliases = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            inAliases = line.compare("[Aliases]"_L1, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inAliases || equals < 0 || line.startsWith(u';') || line.startsWith(u'#')) {
-            continue;
-        }
-        if (line.left(equals).trimmed().compare(alias, Qt::CaseInsensitive) == 0) {
-            return line.mid(equals + 1).trimmed();
-        }
-    }
-    return std::nullopt;
 }
 
 ConnectionTarget sqliteTarget(const QString& path, const QString& aliasFolder) {

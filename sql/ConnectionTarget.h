@@ -20,7 +20,8 @@ struct ConnectionTarget {
 //   xe=sqlite:central.db                 (path absolute or relative to aliasFolder)
 //   xe=postgresql://HOST:PORT/DBNAME
 // An alias not listed there (or no file) names the SQLite file "ALIAS.db" in aliasFolder.
-// Raises EOraError 12154 for a text that names nothing usable.
+// Raises EOraError 12154 for a text that names nothing usable, and for an alias file that is
+// not a regular file or is too large to be one, naming it.
 ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
                                          const QString& aliasFolder);
 

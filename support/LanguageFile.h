@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/IniTextFile.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -26,6 +28,8 @@ public:
     bool writeValue(QStringView section, QStringView name, QStringView value);
 
 private:
+    IniTextFile file() const;
+
     QString m_filePath;
 };
 

@@ -1,9 +1,10 @@
 #include "support/MachineSettings.h"
 
+#include "support/Error.h"
+
+#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -11,37 +12,8 @@ namespace tallyport {
 
 namespace {
 
-bool sameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// "[name]" gives the name; anything else is not a section header.
-std::optional<QStringView> sectionHeader(QStringView line) {
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.size() < 2 || !trimmed.startsWith(u'[') || !trimmed.endsWith(u']')) {
-        return std::nullopt;
-    }
-    return trimmed.sliced(1, trimmed.size() - 2).trimmed();
-}
-
-struct Entry {
-    QStringView name;
-    QStringView value;
-};
-
-// "name=value": the value is everything after the first "=", untrimmed, because registry texts
-// such as "startup; " keep their trailing blanks.
-std::optional<Entry> entryLine(QStringView line) {
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.startsWith(u';') || trimmed.startsWith(u'#')) {
-        return std::nullopt;
-    }
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0) {
-        return std::nullopt;
-    }
-    return Entry{line.first(equals).trimmed(), line.sliced(equals + 1)};
-}
+// Values keep their blanks, as registry texts such as "startup; " do; "#" comments too.
+constexpr IniRules kRules{false, u";#", u"\n"};
 
 bool fitsOnOneLine(QStringView text) {
     return !text.contains(u'\n') && !text.contains(u'\r');
@@ -57,87 +29,26 @@ bool isStorableName(QStringView name) {
            !name.startsWith(u'#');
 }
 
-// The file as lines. Empty when the file is missing; nothing when it exists but cannot be read,
-// so that a write never replaces a store it could not see.
-std::optional<QStringList> loadLines(const QString& filePath) {
-    QFile file(filePath);
-    if (!file.exists()) {
-        return QStringList();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+// The store's document, or nothing when the file cannot serve as one: then reads find nothing
+// and writes refuse, so that a store we could not see is never replaced.
+std::optional<IniDocument> load(IniTextFile& file) {
+    try {
+        return file.load();
+    } catch (const Error& error) {
+        qWarning().noquote() << error.message();
         return std::nullopt;
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
-        }
-    }
-    return lines;
 }
 
-bool saveLines(const QString& filePath, const QStringList& lines) {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+// Without the right to write machine-wide settings a write simply fails, as in the registry.
+bool save(IniTextFile& file, const IniDocument& document) {
+    try {
+        QDir().mkpath(QFileInfo(file.path()).absolutePath());
+        file.save(document);
+        return true;
+    } catch (const Error&) {
         return false;
     }
-    for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
-    return file.commit();
-}
-
-// Where a key's lines lie: the header's index and the index after its last non-blank line.
-struct SectionSpan {
-    qsizetype header = -1;
-    qsizetype end = -1;
-};
-
-std::optional<SectionSpan> findSection(const QStringList& lines, QStringView key) {
-    std::optional<SectionSpan> span;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto header = sectionHeader(lines[i])) {
-            if (span) {
-                break;
-            }
-            if (sameName(*header, key)) {
-                span = SectionSpan{i, i + 1};
-            }
-        } else if (span && !lines[i].trimmed().isEmpty()) {
-            span->end = i + 1;
-        }
-    }
-    return span;
-}
-
-// The key's span, its header appended first when the key is missing.
-SectionSpan ensureSection(QStringList& lines, QStringView key) {
-    if (const auto span = findSection(lines, key)) {
-        return *span;
-    }
-    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) {
-        lines.append(QString());
-    }
-    lines.append(u'[' + key.toString() + u']');
-    return SectionSpan{lines.size() - 1, lines.size()};
-}
-
-std::optional<QString> findValue(const QStringList& lines, QStringView key, QStringView name) {
-    bool inKey = false;
-    for (const QString& line : lines) {
-        if (const auto header = sectionHeader(line)) {
-            inKey = sameName(*header, key);
-        } else if (const auto entry = entryLine(line);
-                   inKey && entry && sameName(entry->name, name)) {
-            return entry->value.toString();
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<int> toInteger(const std::optional<QString>& text) {
@@ -168,9 +79,14 @@ QString MachineSettings::defaultFilePath() {
 #endif
 }
 
+IniTextFile MachineSettings::file() const {
+    return IniTextFile(m_filePath, kRules, IniCodePage::Detect);
+}
+
 bool MachineSettings::keyExists(QStringView key) const {
-    const auto lines = loadLines(m_filePath);
-    return lines && findSection(*lines, key).has_value();
+    IniTextFile store = file();
+    const auto document = load(store);
+    return document && document->hasSection(key);
 }
 
 bool MachineSettings::valueExists(QStringView key, QStringView name) const {
@@ -179,17 +95,17 @@ bool MachineSettings::valueExists(QStringView key, QStringView name) const {
 
 QStringList MachineSettings::subKeys(QStringView key) const {
     QStringList names;
-    const auto lines = loadLines(m_filePath);
-    if (!lines) {
+    IniTextFile store = file();
+    const auto document = load(store);
+    if (!document) {
         return names;
     }
     const QString prefix = key.toString() + u'\\';
-    for (const QString& line : *lines) {
-        const auto header = sectionHeader(line);
-        if (!header || !header->startsWith(prefix, Qt::CaseInsensitive)) {
+    for (const QString& section : document->sectionNames()) {
+        if (!section.startsWith(prefix, Qt::CaseInsensitive)) {
             continue;
         }
-        const QString name = header->sliced(prefix.size()).toString().section(u'\\', 0, 0);
+        const QString name = section.sliced(prefix.size()).section(u'\\', 0, 0);
         if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) {
             names.append(name);
         }
@@ -198,8 +114,9 @@ QStringList MachineSettings::subKeys(QStringView key) const {
 }
 
 std::optional<QString> MachineSettings::readString(QStringView key, QStringView name) const {
-    const auto lines = loadLines(m_filePath);
-    return lines ? findValue(*lines, key, name) : std::nullopt;
+    IniTextFile store = file();
+    const auto document = load(store);
+    return document ? document->value(key, name) : std::nullopt;
 }
 
 std::optional<int> MachineSettings::readInteger(QStringView key, QStringView name) const {
@@ -212,34 +129,28 @@ std::optional<bool> MachineSettings::readBool(QStringView key, QStringView name)
 }
 
 bool MachineSettings::createKey(QStringView key) {
-    auto lines = isStorableKey(key) ? loadLines(m_filePath) : std::nullopt;
-    if (!lines) {
+    IniTextFile store = file();
+    auto document = isStorableKey(key) ? load(store) : std::nullopt;
+    if (!document) {
         return false;
     }
-    if (findSection(*lines, key)) {
+    if (document->hasSection(key)) {
         return true;
     }
-    ensureSection(*lines, key);
-    return saveLines(m_filePath, *lines);
+    document->addSection(key);
+    return save(store, *document);
 }
 
 bool MachineSettings::writeString(QStringView key, QStringView name, QStringView value) {
     const bool storable = isStorableKey(key) && isStorableName(name) && fitsOnOneLine(value);
-    auto lines = storable ? loadLines(m_filePath) : std::nullopt;
-    if (!lines) {
+    IniTextFile store = file();
+    auto document = storable ? load(store) : std::nullopt;
+    if (!document) {
         return false;
     }
-    const SectionSpan span = ensureSection(*lines, key);
-    for (qsizetype i = span.header + 1; i < span.end; ++i) {
-        const auto entry = entryLine((*lines)[i]);
-        if (entry && sameName(entry->name, name)) {
-            // Like the registry, a value keeps the spelling of its name when it is overwritten.
-            (*lines)[i] = entry->name.toString() + u'=' + value.toString();
-            return saveLines(m_filePath, *lines);
-        }
-    }
-    lines->insert(span.end, name.toString() + u'=' + value.toString());
-    return saveLines(m_filePath, *lines);
+    // Like the registry, a value keeps the spelling of its name when it is overwritten.
+    document->setValue(key, name, value);
+    return save(store, *document);
 }
 
 bool MachineSettings::writeInteger(QStringView key, QStringView name, int value) {

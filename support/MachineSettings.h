@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/IniTextFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,7 +14,10 @@ namespace tallyport {
 // HKEY_LOCAL_MACHINE, held here in one INI-form file: a key's registry path is a section name
 // ("[\Software\Orvel\Log]"), each value a "name=text" line. Key paths and value names match
 // without regard to case, as in the registry. Every call reads or rewrites the file, so a
-// change made by another program is seen at once.
+// change made by another program is seen at once. The file is read with the encoding rule of the
+// configuration file and keeps its encoding when rewritten. Like the registry calls, nothing
+// here raises: a file that is not a regular file or is too large is reported as a warning naming
+// it, reads as empty and is never rewritten.
 class MachineSettings {
 public:
     // The store at TALLYPORT_MACHINE_SETTINGS when set, else at the platform's fixed path.
@@ -39,6 +44,8 @@ public:
     bool writeBool(QStringView key, QStringView name, bool value);
 
 private:
+    IniTextFile file() const;
+
     QString m_filePath;
 };
 

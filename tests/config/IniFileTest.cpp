@@ -1,9 +1,15 @@
 #include "config/IniFile.h"
+#include "support/IniTextFile.h"
 #include "tests/common/TempDir.h"
 
 #include "tests/common/QtPrinters.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tallyport {
 namespace {
@@ -195,6 +201,39 @@ TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheFile) {
     }
     // A folder standing where the file should be.
     EXPECT_THROW(IniFile(dir.path()).writeString(u"S", u"k", u"v"), IniFileError);
+}
+
+// Not a settings file: a pipe would hang the program, a device never end, a huge file fill the
+// memory. Each is refused with its name before anything is read or written.
+TEST_F(IniFileTest, RefusesWhatIsNotASettingsFile) {
+    const QString fifo = dir.filePath(u"fifo.ini"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath(u"huge.ini"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(IniTextFile::kMaxSize + 1));
+    }
+    const struct {
+        QString path;
+        const char16_t* why;
+    } cases[] = {
+        {fifo, u"nie jest zwykłym plikiem"},
+        {u"/dev/zero"_s, u"nie jest zwykłym plikiem"},
+        {dir.path(), u"nie jest zwykłym plikiem"},
+        {huge, u"jest za duży na plik ustawień (więcej niż 4194304 bajtów)"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = u"Plik \"%1\" %2"_s.arg(c.path, QStringView(c.why));
+        try {
+            IniFile(c.path).readString(u"Naglowek", u"NrMag", {});
+            ADD_FAILURE() << "no error for " << c.path.toStdString();
+        } catch (const IniFileError& error) {
+            EXPECT_EQ(error.message(), expected);
+        }
+        EXPECT_THROW(IniFile(c.path).writeString(u"S", u"k", u"v"), IniFileError);
+    }
+    EXPECT_EQ(QFileInfo(huge).size(), IniTextFile::kMaxSize + 1);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include "tests/common/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tallyport {
 namespace {
@@ -72,6 +75,19 @@ TEST_F(ConnectionTargetTest, UnusableTextsAreUnknownServices) {
     EXPECT_EQ(errorOf(u""_s), oraerr::kUnknownService);
     EXPECT_EQ(errorOf(u"host:port/db"_s, true), oraerr::kUnknownService);
     EXPECT_EQ(errorOf(u"host:5432"_s, true), oraerr::kUnknownService);
+}
+
+TEST_F(ConnectionTargetTest, AliasFileThatIsNotARegularFileIsRefusedByName) {
+    QFile::remove(dir.filePath(u"aliases.ini"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(u"aliases.ini"_s)).constData(), 0600), 0);
+    try {
+        resolve(u"xe"_s);
+        FAIL() << "no error";
+    } catch (const EOraError& error) {
+        EXPECT_EQ(error.ErrorCode(), 12154);
+        EXPECT_EQ(error.message(),
+                  u"Plik \"%1\" nie jest zwykłym plikiem"_s.arg(dir.filePath(u"aliases.ini"_s)));
+    }
 }
 
 }  // namespace

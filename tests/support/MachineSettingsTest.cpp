@@ -1,8 +1,14 @@
 #include "support/MachineSettings.h"
 
+#include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +42,6 @@ TEST(MachineSettingsTest, RoundTripsValuesUnderRegistryPaths) {
               "Linijka2=startup; \n"
               "SQLFileName=c:\\vantora\\tmp\\x.sql\n"
               "ProcessTimeOut_sec=120\n"
-              "\n"
               "[\\Software\\Orvel\\Log]\n"
               "ZapisLogow=0\n");
 }
@@ -102,6 +107,34 @@ TEST(MachineSettingsTest, RefusesWhatItCannotStore) {
     EXPECT_FALSE(settings.writeString(kStartKey, u"a=b", u"x"));
     EXPECT_FALSE(settings.writeString(u"\\Bad]Key", u"Name", u"x"));
     EXPECT_FALSE(settings.keyExists(kStartKey));
+}
+
+// Written by the Windows tools in their code page: read as such and kept so.
+TEST(MachineSettingsTest, KeepsAWindows1250File) {
+    const test::TempDir dir;
+    dir.write(u"m.ini"_s, "[\\Software\\Orvel\\Log]\nLog=c:\\dzia\xB3\\\n");
+    MachineSettings settings(dir.filePath(u"m.ini"_s));
+    EXPECT_EQ(settings.readString(u"\\Software\\Orvel\\Log", u"Log"), u"c:\\dział\\"_s);
+
+    ASSERT_TRUE(settings.writeString(u"\\Software\\Orvel\\Log", u"Opis", u"Łódź"));
+    EXPECT_EQ(dir.read(u"m.ini"_s),
+              "[\\Software\\Orvel\\Log]\nLog=c:\\dzia\xB3\\\nOpis=\xA3\xF3\x64\x9F\n");
+}
+
+// A pipe would hang the program and a device never end: such a store reads as empty and is
+// never replaced.
+TEST(MachineSettingsTest, StoreThatIsNotARegularFileIsLeftAlone) {
+    const test::TempDir dir;
+    const QString fifo = dir.filePath(u"m.ini"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, u"/dev/zero"_s}) {
+        MachineSettings settings(path);
+        EXPECT_FALSE(settings.keyExists(kStartKey));
+        EXPECT_EQ(settings.readString(kStartKey, u"Startowac"), std::nullopt);
+        EXPECT_FALSE(settings.writeString(kStartKey, u"Startowac", u"1"));
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST(MachineSettingsTest, EnvironmentChoosesTheFile) {

@@ -118,8 +118,9 @@ TEST(LanguageFileTest, WriteReplacesInPlaceOrAddsAtTheEndOfTheSection) {
     EXPECT_FALSE(file.writeValue(u"C", u"v", u"two\nlines"));
     EXPECT_FALSE(file.writeValue(u"", u"v", u"6"));
 
+    // A replaced value keeps its name as the file spells it.
     EXPECT_EQ(dir.read(u"lang.EN"_s),
-              "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\n; note\r\nY=4\r\n[C]\r\nw=5\r\n");
+              "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\n; note\r\ny=4\r\n[C]\r\nw=5\r\n");
 }
 
 }  // namespace

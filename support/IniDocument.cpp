@@ -1,4 +1,4 @@
-#include "config/IniDocument.h"
+#include "support/IniDocument.h"
 
 namespace tallyport {
 
@@ -32,9 +32,9 @@ struct ParsedLine {
     QStringView value;
 };
 
-ParsedLine parseLine(QStringView line) {
+ParsedLine parseLine(QStringView line, const IniRules& rules) {
     const QStringView content = stripBlanks(line);
-    if (content.isEmpty() || content.front() == u';') {
+    if (content.isEmpty() || rules.commentStarts.contains(content.front())) {
         return {};
     }
     if (content.front() == u'[') {
@@ -47,14 +47,18 @@ ParsedLine parseLine(QStringView line) {
     if (equals < 0) {
         return {LineKind::Key, content, {}};
     }
+    if (!rules.trimValues) {
+        return {LineKind::Key, stripBlanks(content.first(equals)),
+                line.sliced(line.indexOf(u'=') + 1)};
+    }
     return {LineKind::Key, stripBlanks(content.first(equals)),
             stripBlanks(content.sliced(equals + 1))};
 }
 
 }  // namespace
 
-IniDocument IniDocument::parse(QStringView text) {
-    IniDocument document;
+IniDocument IniDocument::parse(QStringView text, IniRules rules) {
+    IniDocument document(rules);
     // CR LF, LF and CR all end a line; a final line end does not start another line.
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -74,13 +78,13 @@ IniDocument IniDocument::parse(QStringView text) {
 
 std::optional<IniDocument::SectionRange> IniDocument::findSection(QStringView section) const {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine header = parseLine(m_lines[i]);
+        const ParsedLine header = parseLine(m_lines[i], m_rules);
         if (header.kind != LineKind::Section || !sameName(header.name, section)) {
             continue;
         }
         SectionRange range{i, i};
         for (qsizetype j = i + 1; j < m_lines.size(); ++j) {
-            const LineKind kind = parseLine(m_lines[j]).kind;
+            const LineKind kind = parseLine(m_lines[j], m_rules).kind;
             if (kind == LineKind::Section) {
                 break;
             }
@@ -95,7 +99,7 @@ std::optional<IniDocument::SectionRange> IniDocument::findSection(QStringView se
 
 std::optional<qsizetype> IniDocument::findKey(const SectionRange& range, QStringView key) const {
     for (qsizetype i = range.header + 1; i <= range.lastLine; ++i) {
-        const ParsedLine line = parseLine(m_lines[i]);
+        const ParsedLine line = parseLine(m_lines[i], m_rules);
         if (line.kind == LineKind::Key && sameName(line.name, key)) {
             return i;
         }
@@ -112,7 +116,41 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     if (!line) {
         return std::nullopt;
     }
-    return parseLine(m_lines[*line]).value.toString();
+    return parseLine(m_lines[*line], m_rules).value.toString();
+}
+
+QList<std::pair<QString, QString>> IniDocument::entries(QStringView section) const {
+    QList<std::pair<QString, QString>> found;
+    if (const auto range = findSection(section)) {
+        for (qsizetype i = range->header + 1; i <= range->lastLine; ++i) {
+            const ParsedLine line = parseLine(m_lines[i], m_rules);
+            if (line.kind == LineKind::Key) {
+                found.append({line.name.toString(), line.value.toString()});
+            }
+        }
+    }
+    return found;
+}
+
+bool IniDocument::hasSection(QStringView section) const {
+    return findSection(section).has_value();
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (const QString& text : m_lines) {
+        const ParsedLine line = parseLine(text, m_rules);
+        if (line.kind == LineKind::Section) {
+            names.append(line.name.toString());
+        }
+    }
+    return names;
+}
+
+void IniDocument::addSection(QStringView section) {
+    if (!hasSection(section)) {
+        m_lines.append(u'[' + section.toString() + u']');
+    }
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value) {
@@ -124,7 +162,7 @@ void IniDocument::setValue(QStringView section, QStringView key, QStringView val
     }
     if (const auto line = findKey(*range, key)) {
         // Keep the key as it is spelled in the file.
-        const QString existingName = parseLine(m_lines[*line]).name.toString();
+        const QString existingName = parseLine(m_lines[*line], m_rules).name.toString();
         m_lines[*line] = existingName + u'=' + value.toString();
         return;
     }
@@ -135,7 +173,7 @@ QString IniDocument::toText() const {
     QString text;
     for (const QString& line : m_lines) {
         text += line;
-        text += u"\r\n";
+        text += m_rules.lineEnd;
     }
     return text;
 }

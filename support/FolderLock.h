@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <chrono>
+
+namespace tallyport {
+
+// Keeps two processes from publishing files into one folder at the same time: an exclusive lock
+// on an empty lock file in the folder, held for the life of this object and released by the
+// system when a holder dies, so no lock outlives its process. A live holder is waited for up to
+// `wait`; then, or when the lock file cannot be made, Error names the folder.
+class FolderLock {
+public:
+    static constexpr QStringView kFileName = u".tallyport.lock";
+
+    FolderLock(const QString& folder, std::chrono::milliseconds wait);
+    ~FolderLock();
+
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+}  // namespace tallyport

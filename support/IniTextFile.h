@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/IniDocument.h"
+
+#include <QString>
+
+namespace tallyport {
+
+// How the bytes of an INI file become text.
+enum class IniCodePage {
+    // Always Windows-1250 (the language files of the translators' tools).
+    Windows1250,
+    // UTF-8 when the file starts with a UTF-8 byte-order mark or its bytes are valid UTF-8 holding
+    // non-ASCII characters (a file hand-edited in a modern editor); otherwise Windows-1250, the
+    // code page of the existing Windows tools.
+    Detect,
+};
+
+// An INI file of the program on disk: read whole, checked, and saved whole with the encoding it
+// had. Each load reads the file afresh; nothing is cached.
+class IniTextFile {
+public:
+    // Larger than any settings file a person writes; a bigger one is not a settings file.
+    static constexpr qint64 kMaxSize = 4 * 1024 * 1024;
+
+    IniTextFile(QString path, IniRules rules, IniCodePage codePage);
+
+    const QString& path() const { return m_path; }
+
+    // The document, empty when the file is missing. Throws Error naming the file when it is not
+    // a regular file (a folder, a pipe, a device), is larger than kMaxSize, or cannot be read.
+    IniDocument load();
+
+    // Replaces the file whole (see AtomicFile), in the encoding of the last load; a new file is
+    // written in Windows-1250. Under IniCodePage::Detect a text that Windows-1250 cannot hold
+    // switches the file to UTF-8 with a byte-order mark rather than lose characters; otherwise
+    // such a character becomes "?". Throws Error with the system's reason.
+    void save(const IniDocument& document);
+
+private:
+    enum class Encoding { Windows1250, Utf8, Utf8WithBom };
+
+    QString m_path;
+    IniRules m_rules;
+    IniCodePage m_codePage;
+    Encoding m_encoding = Encoding::Windows1250;
+};
+
+}  // namespace tallyport
