@@ -120,17 +120,16 @@ void TfExport::buildControls() {
 }
 
 void TfExport::createActions() {
-    const QString captions[] = {u"Eksportuj kont&rahentów"_s,
-                                u"Ek&sportuj emisję"_s,
-                                u"&Nowa emisja"_s,
-                                u"&Usuń emisję"_s,
-                                u"&Zamknij"_s,
-                                u"&Konfiguracja"_s};
-    for (const QString& caption : captions) {
+    const auto action = [this](const QString& caption) {
         m_actions.append(new QAction(caption, this));
-    }
-    connect(m_actions[2], &QAction::triggered, this, &TfExport::acNowaEmisjaExecute);
-    connect(m_actions[5], &QAction::triggered, this, &TfExport::BitBtn1Click);
+        return m_actions.back();
+    };
+    action(u"Eksportuj kont&rahentów"_s);
+    action(u"Ek&sportuj emisję"_s);
+    connect(action(u"&Nowa emisja"_s), &QAction::triggered, this, &TfExport::acNowaEmisjaExecute);
+    action(u"&Usuń emisję"_s);
+    action(u"&Zamknij"_s);
+    connect(action(u"&Konfiguracja"_s), &QAction::triggered, this, &TfExport::BitBtn1Click);
 }
 
 void TfExport::FormCreate() {

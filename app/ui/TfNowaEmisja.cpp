@@ -47,6 +47,8 @@ TfNowaEmisja::TfNowaEmisja(QDate today, QWidget* parent)
     buttons->addWidget(autoData);
     buttons->addStretch();
     auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setHorizontalSpacing(4);
     layout->addLayout(number, 0, 0);
     layout->addWidget(m_od, 0, 1);
     layout->addWidget(m_do, 0, 2);
