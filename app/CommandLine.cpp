@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include <functional>
+
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -63,17 +65,17 @@ CommandLine invalid(const QString& why) {
     return line;
 }
 
-CommandLine parseExport(QStringList options, QDate today) {
-    std::optional<QString> from;
-    std::optional<QString> to;
-    std::optional<QString> month;
-    CommandLine line;
-    line.command = CommandLine::Command::Export;
+// Reads "--name=value" and "--name value" options to the end, handing each to `accept`, which
+// returns false for a name it does not know. Returns what the command line is instead when it
+// is not the command after all: help at "--help", the first mistake otherwise.
+std::optional<CommandLine> readOptions(
+    QStringList options, const std::function<bool(const QString&, const QString&)>& accept) {
     while (!options.isEmpty()) {
         QString option = options.takeFirst();
         if (isHelp(option)) {
-            line.command = CommandLine::Command::Help;
-            return line;
+            CommandLine help;
+            help.command = CommandLine::Command::Help;
+            return help;
         }
         QString value;
         if (const qsizetype equals = option.indexOf(u'='); option.startsWith(u"--") && equals > 0) {
@@ -84,17 +86,36 @@ CommandLine parseExport(QStringList options, QDate today) {
         } else {
             return invalid(u"Brak wartości opcji %1"_s.arg(option));
         }
-        if (option == u"--from") {
-            from = value;
-        } else if (option == u"--to") {
-            to = value;
-        } else if (option == u"--month") {
-            month = value;
-        } else if (option == u"--dir") {
-            line.directory = value;
-        } else {
+        if (!accept(option, value)) {
             return invalid(u"Nieznana opcja: %1"_s.arg(option));
         }
+    }
+    return std::nullopt;
+}
+
+CommandLine parseExport(QStringList options, QDate today) {
+    std::optional<QString> from;
+    std::optional<QString> to;
+    std::optional<QString> month;
+    CommandLine line;
+    line.command = CommandLine::Command::Export;
+    const std::optional<CommandLine> notExport =
+        readOptions(std::move(options), [&](const QString& option, const QString& value) {
+            if (option == u"--from") {
+                from = value;
+            } else if (option == u"--to") {
+                to = value;
+            } else if (option == u"--month") {
+                month = value;
+            } else if (option == u"--dir") {
+                line.directory = value;
+            } else {
+                return false;
+            }
+            return true;
+        });
+    if (notExport) {
+        return *notExport;
     }
 
     if (month) {
@@ -129,6 +150,20 @@ CommandLine parseExport(QStringList options, QDate today) {
     return line;
 }
 
+CommandLine parseUpgrade(QStringList options) {
+    CommandLine line;
+    line.command = CommandLine::Command::Upgrade;
+    const std::optional<CommandLine> notUpgrade =
+        readOptions(std::move(options), [&](const QString& option, const QString& value) {
+            if (option != u"--scripts") {
+                return false;
+            }
+            line.scripts = value;
+            return true;
+        });
+    return notUpgrade.value_or(line);
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
@@ -154,6 +189,9 @@ CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
     if (command == u"export") {
         return parseExport(rest, today);
     }
+    if (command == u"upgrade") {
+        return parseUpgrade(rest);
+    }
     return invalid(u"Nieznane polecenie: %1"_s.arg(command));
 }
 
@@ -165,13 +203,18 @@ QString usageText() {
            u"      eksport okresu do pliku EDI++ (bez okna); wypisuje ścieżkę pliku.\n"
            u"      Data bez godziny to początek dnia w --from i jego ostatnia milisekunda w --to;\n"
            u"      --month previous to poprzedni miesiąc kalendarzowy (do zadań harmonogramu).\n"
+           u"  tallyport upgrade [--scripts KATALOG] [-P=PROFIL]\n"
+           u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
+           u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
            u"  tallyport --version             wersja programu\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"
            u"Opcje startu: -P=PROFIL lub -PROFILE=PROFIL (profil połączenia), HIDESCREEN (bez "
            u"dziennika startu).\n"
            u"Bez --dir eksport trafia do katalogu zapamiętanego po ostatnim eksporcie.\n"
-           u"Kody wyjścia: 0 gotowe, 1 eksport nieudany, 2 błędne wywołanie (nic nie zapisano).\n"_s;
+           u"Kody wyjścia: 0 gotowe, 1 eksport lub aktualizacja nieudane, 2 błędne wywołanie (nic "
+           u"nie "
+           u"zapisano).\n"_s;
 }
 
 }  // namespace tallyport

@@ -13,14 +13,15 @@ namespace tallyport {
 // What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
 // left to the start-up, which reads them from the raw arguments.
 struct CommandLine {
-    enum class Command { Window, Help, Version, Export, Invalid };
+    enum class Command { Window, Help, Version, Export, Upgrade, Invalid };
 
     Command command = Command::Window;
     // The period as wall-clock readings, both ends included.
     DateTime from;
     DateTime to;
     std::optional<QString> directory;
-    QString error;  // why the line is invalid
+    std::optional<QString> scripts;  // the schema upgrade's folder of SQL files
+    QString error;                   // why the line is invalid
 };
 
 // `arguments` without the program's own name; `today` anchors "--month previous".

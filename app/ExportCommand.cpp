@@ -3,15 +3,11 @@
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
-#include "startup/ConsoleStartLog.h"
-#include "startup/MainModuleSettings.h"
-#include "startup/ProcessRegistries.h"
+#include "registry/TRegAccess.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
-#include "startup/TdmStartORA.h"
 #include "support/Error.h"
-#include "support/MachineSettings.h"
 
 #include <QDir>
 
@@ -24,10 +20,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// How long the command line retries the connection; machine-wide, five minutes by default.
-constexpr QStringView kCommandLineKey = u"\\Software\\Orvel\\Vantora\\Tallyport";
-constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 
 void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
@@ -94,29 +86,17 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
         printLine(err, u"Folder eksportu (--dir) nie może być pusty"_s);
         return 2;
     }
-    const std::optional<int> deadline =
-        MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
-    if (deadline && *deadline > 0) {
-        mainModuleSettings().switches.ConnectDeadline = std::chrono::seconds(*deadline);
-    }
-
     StandardErrorMessageSink messages(err);
-    ConsoleStartLog startLog(arguments, err);
-    StartUpEnvironment environment{messages, arguments, &startLog, files.folder};
-    // After many failed connections the local database server is started, as the window does.
-    environment.startLocalDatabase = [&startLog, &files] {
-        StartLocalDatabase({startLog, files.folder});
-    };
+    HeadlessStartUp startUp(messages, arguments, files, err);
     std::unique_ptr<TSimpleComponents> components;
     try {
-        components = TSimpleComponents::CreateDirararo(
-            scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg, environment);
+        components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
     } catch (const Error& error) {
         printLine(err, error.message());
         return 1;
     }
 
-    TRegAccess* globalRegistry = GlobalReg();
+    TRegAccess* globalRegistry = components->globalRegistry();
     QString directory = command.directory.value_or(QString());
     if (globalRegistry != nullptr) {
         rewizor::ensureLastExportDate(*globalRegistry);
@@ -135,8 +115,8 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
-            exported = exportPeriod(files.settingsPath, dmMainODAC()->GetSession(), globalRegistry,
-                                    request, observer);
+            exported = exportPeriod(files.settingsPath, components->mainModule()->GetSession(),
+                                    globalRegistry, request, observer);
         }
         printLine(out, QDir::toNativeSeparators(exported));
         return 0;

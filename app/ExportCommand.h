@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/HeadlessStartUp.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,12 +9,6 @@
 #include <cstdio>
 
 namespace tallyport {
-
-// Where the headless export finds the program's files.
-struct ProgramFiles {
-    QString folder;        // profiles, the embedded database, aliases.ini
-    QString settingsPath;  // the configuration file
-};
 
 // `tallyport export ...`: the start-up of the export window (profile, connection, registries),
 // the export, and the registry values the window stores. Prints the export file's path to `out`

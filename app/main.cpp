@@ -2,19 +2,42 @@
 
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
+#include "app/UpgradeCommand.h"
 #include "config/SettingsPath.h"
+#include "ui/DialogMessageSink.h"
+#include "ui/TfExport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
 
 using namespace tallyport;
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+namespace {
+
+void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tallyport"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYPORT_VERSION));
+}
 
+ProgramFiles programFiles() {
+    return {QCoreApplication::applicationDirPath(), settingsPathFor()};
+}
+
+int runWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    nameApplication();
+    DialogMessageSink messages;
+    TfExport window(messages, app.arguments().mid(1), programFiles());
+    window.show();
+    return app.exec();
+}
+
+// Headless: no display is needed.
+int runCommand(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    nameApplication();
     const QStringList arguments = app.arguments().mid(1);
     const CommandLine command = parseCommandLine(arguments);
     switch (command.command) {
@@ -29,13 +52,25 @@ int main(int argc, char** argv) {
                          usageText().toLocal8Bit().constData());
             return 2;
         case CommandLine::Command::Export:
-            return runExportCommand(command, arguments,
-                                    {QCoreApplication::applicationDirPath(), settingsPathFor()});
+            return runExportCommand(command, arguments, programFiles());
+        case CommandLine::Command::Upgrade:
+            return runUpgradeCommand(command, arguments, programFiles());
         case CommandLine::Command::Window:
             break;
     }
-    std::fprintf(stderr,
-                 "Okno eksportu nie jest dostępne w tej wersji; użyj polecenia export.\n\n%s",
-                 usageText().toLocal8Bit().constData());
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Only to choose the mode; the application object decodes the arguments for the work.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (parseCommandLine(arguments).command == CommandLine::Command::Window) {
+        return runWindow(argc, argv);
+    }
+    return runCommand(argc, argv);
 }

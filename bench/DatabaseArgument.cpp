@@ -11,7 +11,7 @@ namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
-void configureSession(TOraSession& session, const QString& argument, bool createFile) {
+void setSessionTargetFromArgument(TOraSession& session, const QString& argument, bool createFile) {
     if (argument.startsWith(u"sqlite:"_s)) {
         const QFileInfo file(argument.mid(7));
         if (file.fileName().isEmpty() || file.suffix() != u"db") {

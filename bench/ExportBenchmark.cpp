@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     qint64 fileBytes = 0;
     try {
         TOraSession session;
-        configureSession(session, database, false);
+        setSessionTargetFromArgument(session, database, false);
         session.Connect();
         CentralExportDatabase central(session);
         TdmExportRewizor engine(ini, central);

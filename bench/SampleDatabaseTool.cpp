@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     try {
         TOraSession session;
-        configureSession(session, parser.positionalArguments().front(), true);
+        setSessionTargetFromArgument(session, parser.positionalArguments().front(), true);
         session.Connect();
         createSampleDatabase(session, options);
         session.Disconnect();

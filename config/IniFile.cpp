@@ -88,10 +88,16 @@ bool IniFile::keyExists(QStringView section, QStringView key) const {
 }
 
 void IniFile::writeString(QStringView section, QStringView key, QStringView value) const {
+    writeStrings({{section, key, value.toString()}});
+}
+
+void IniFile::writeStrings(const QList<Entry>& entries) const {
     try {
         IniTextFile file = configurationFile(m_path);
         IniDocument document = file.load();
-        document.setValue(section, key, value);
+        for (const Entry& entry : entries) {
+            document.setValue(entry.section, entry.key, entry.value);
+        }
         file.save(document);
         if (m_held) {
             m_held->document = std::move(document);

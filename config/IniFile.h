@@ -2,6 +2,7 @@
 
 #include "support/Error.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +29,12 @@ public:
 // hold switches the file to UTF-8 with a byte-order mark rather than lose characters.
 class IniFile {
 public:
+    struct Entry {
+        QStringView section;
+        QStringView key;
+        QString value;
+    };
+
     static constexpr qsizetype kMaxValueLength = 2047;
 
     explicit IniFile(QString path) : m_path(std::move(path)) {}
@@ -56,6 +63,8 @@ public:
     void writeString(QStringView section, QStringView key, QStringView value) const;
     void writeInteger(QStringView section, QStringView key, int value) const;
     void writeBool(QStringView section, QStringView key, bool value) const;
+    // Sets every entry, in order, and saves the file once: a refused write leaves it as it was.
+    void writeStrings(const QList<Entry>& entries) const;
 
 private:
     struct Held;

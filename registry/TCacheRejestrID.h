@@ -7,11 +7,11 @@
 namespace tallyport {
 
 // The row ids found by earlier lookups, so that a repeated lookup becomes a primary-key select.
-// A lookup is keyed on its statement text (which fixes the depth and the kind of every element)
-// together with the names bound into it: two lookups differing in either never share an id.
+// A lookup is keyed on the kind of entry it wants together with the names of its path: two
+// lookups differing in either never share an id.
 class TCacheRejestrID {
 public:
-    using LookupKey = QStringList;  // the statement text, then the bound names in order
+    using LookupKey = QStringList;  // the kind, then the names in order
 
     // The id stored for the lookup, or 0.
     qint64 GetID(const LookupKey& lookup) const;

@@ -1,10 +1,11 @@
 #include "registry/TdmAccRejestr.h"
 
+#include "registry/RegistryEntry.h"
 #include "registry/RegistryErrorReport.h"
 #include "registry/RegistryPath.h"
-#include "registry/TCacheRejestrID.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
+#include "registry/RegistryPathLookup.h"
+#include "registry/RegistryQueryRows.h"
+#include "registry/RegistryStatements.h"
 #include "sql/TOraSession.h"
 #include "support/Log.h"
 #include "support/Text.h"
@@ -12,102 +13,30 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <array>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kQueryTimeoutSeconds = 10;
-constexpr int kWriteTimeoutSeconds = 5;
 constexpr int kUpdateAttempts = 3;
 constexpr unsigned long kBusyPauseMs = 100;
 
-constexpr auto kInsert =
-    uR"(INSERT INTO REJESTR (ID, SECURITYLEVEL, PARENTKEYID, KEYTYPE, NAME,
-    DATATYPE, DATAI, DATAF, DATAD, DATAS, DATAL, DATAB, KOMENTARZ)
-VALUES (NULLIF(:ID, 0), :SECURITYLEVEL, :PARENTKEYID, :KEYTYPE, :NAME, :DATATYPE, :DATAI, :DATAF,
-    :DATAD, :DATAS, :DATAL, NULL, :KOMENTARZ)
-RETURNING ID INTO :ID)";
-
-// The data columns by type letter; the update of each sets the letter and that column.
-struct DataColumn {
-    QChar letter;
-    QLatin1StringView column;
-};
-constexpr std::array<DataColumn, 5> kDataColumns{{
-    {regtype::kDate, "DATAD"_L1},
-    {regtype::kFloat, "DATAF"_L1},
-    {regtype::kInteger, "DATAI"_L1},
-    {regtype::kBool, "DATAL"_L1},
-    {regtype::kString, "DATAS"_L1},
-}};
-
-std::optional<std::size_t> dataColumnIndex(QChar letter) {
-    for (std::size_t i = 0; i < kDataColumns.size(); ++i) {
-        if (kDataColumns[i].letter == letter) {
-            return i;
+// Runs one operation of the store, which never raises: an exception is reported (after an entry
+// in the stack-trace log when `traceInfo` is given) and gives `onError`. `report` is read only
+// when the operation fails, so an operation may update the text as it goes.
+template <typename Operation, typename Result>
+Result guarded(Operation operation, Result onError, const QString& report,
+               const QString& traceInfo = {}) {
+    try {
+        return operation();
+    } catch (const std::exception& error) {
+        if (!traceInfo.isEmpty()) {
+            DiagnosticLog::process().logException(u"Rejestr", &error, traceInfo);
         }
+        reportRegistryError(report, &error);
+        return onError;
     }
-    return std::nullopt;
-}
-
-// A column value held after its query is closed, read with the access layer's conversions.
-class HeldValue final : public TOraValue {
-public:
-    explicit HeldValue(QVariant value) : m_value(std::move(value)) {}
-    QVariant Value() const override { return m_value; }
-
-protected:
-    void Assign(const QVariant& value) override { m_value = value; }
-
-private:
-    QVariant m_value;
-};
-
-// The value converted to the type of the letter's column, as it is bound and compared.
-QVariant columnValue(QChar letter, const RegistryValue& value) {
-    if (letter == regtype::kDate) {
-        if (const auto* date = std::get_if<DateTime>(&value)) {
-            return oravalue::dateTimeText(*date);
-        }
-    } else if (letter == regtype::kFloat) {
-        if (const auto* number = std::get_if<double>(&value)) {
-            return *number;
-        }
-        if (const auto* whole = std::get_if<qint64>(&value)) {
-            return static_cast<double>(*whole);
-        }
-    } else if (letter == regtype::kInteger) {
-        if (const auto* whole = std::get_if<qint64>(&value)) {
-            return *whole;
-        }
-    } else if (letter == regtype::kBool) {
-        if (const auto* whole = std::get_if<qint64>(&value)) {
-            return qint64(*whole != 0 ? 1 : 0);
-        }
-    } else if (letter == regtype::kString) {
-        if (const auto* text = std::get_if<QString>(&value)) {
-            return *text;
-        }
-    }
-    throw Error(u"Wartość nie pasuje do typu %1"_s.arg(letter));
-}
-
-bool sameColumnValue(QChar letter, const QVariant& stored, const QVariant& wanted) {
-    const HeldValue held(stored);
-    if (letter == regtype::kDate) {
-        return oravalue::dateTimeText(held.AsDateTime()) == wanted.toString();
-    }
-    if (letter == regtype::kFloat) {
-        return held.AsFloat() == wanted.toDouble();
-    }
-    if (letter == regtype::kString) {
-        return held.AsString() == wanted.toString();
-    }
-    return held.AsInteger() == wanted.toLongLong();
 }
 
 bool isBusy(const EOraError& error) {
@@ -128,111 +57,9 @@ bool decodesWhole(const QString& path) {
 
 }  // namespace
 
-struct TdmAccRejestr::Entry {
-    qint64 id = 0;
-    int securityLevel = 0;
-    qint64 parentKeyId = 0;
-    QString keyType;
-    QString name;
-    QString dataType;
-    std::array<QVariant, kDataColumns.size()> data;  // by kDataColumns
-
-    static Entry read(TOraQuery& query) {
-        Entry entry;
-        entry.id = query.FieldByName(u"ID"_s).AsInteger();
-        entry.securityLevel = static_cast<int>(query.FieldByName(u"SECURITYLEVEL"_s).AsInteger());
-        entry.parentKeyId = query.FieldByName(u"PARENTKEYID"_s).AsInteger();
-        entry.keyType = query.FieldByName(u"KEYTYPE"_s).AsString();
-        entry.name = query.FieldByName(u"NAME"_s).AsString();
-        entry.dataType = query.FieldByName(u"DATATYPE"_s).AsString();
-        for (std::size_t i = 0; i < kDataColumns.size(); ++i) {
-            entry.data[i] = query.FieldByName(kDataColumns[i].column).Value();
-        }
-        return entry;
-    }
-
-    bool isValue() const { return keyType == u"V"_s; }
-    bool isKey() const { return keyType == u"K"_s; }
-    QChar typeLetter() const { return dataType.isEmpty() ? regtype::kString : dataType[0]; }
-};
-
-struct TdmAccRejestr::Statements {
-    TOraQuery lookup;
-    TOraQuery lookupById;
-    TOraQuery checkDup;
-    TOraQuery childIds;
-    TOraQuery valueNames;
-    TOraQuery workstationNames;
-    TOraQuery readComment;
-    TOraSQL insert;
-    std::array<TOraSQL, kDataColumns.size()> updates;
-    TOraSQL writeComment;
-    TOraSQL rename;
-    TOraSQL setSecurityLevel;
-    TOraSQL deleteRow;
-    TOraSQL oraSql;
-    TCacheRejestrID rowIds;
-
-    Statements() {
-        lookup.SetReadOnly(true);
-        lookup.SetCommandTimeout(kQueryTimeoutSeconds);
-        lookupById.SetReadOnly(true);
-        lookupById.SetCommandTimeout(kQueryTimeoutSeconds);
-        lookupById.SetSQL(lookupByIdStatement());
-        checkDup.SetReadOnly(true);
-        checkDup.SetCommandTimeout(kQueryTimeoutSeconds);
-        checkDup.SetSQL(
-            u"SELECT ID FROM REJESTR WHERE PARENTKEYID = :ParentKeyID"
-            " AND Upper(NAME) = Upper(:Name) AND KEYTYPE = :KeyType"_s);
-        childIds.SetReadOnly(true);
-        childIds.SetSQL(u"SELECT ID FROM REJESTR WHERE PARENTKEYID = :ID"_s);
-        valueNames.SetReadOnly(true);
-        valueNames.SetSQL(
-            u"SELECT NAME FROM REJESTR WHERE PARENTKEYID = :ID AND KEYTYPE = 'V' ORDER BY ID"_s);
-        workstationNames.SetReadOnly(true);
-        workstationNames.SetSQL(
-            u"SELECT ID, NAME FROM REJESTR WHERE PARENTKEYID IN (SELECT ID FROM REJESTR"
-            " WHERE Upper(NAME) = 'WORKSTATIONS' AND KEYTYPE = 'K') ORDER BY ID"_s);
-        readComment.SetReadOnly(true);
-        readComment.SetCommandTimeout(kWriteTimeoutSeconds);
-        readComment.SetSQL(u"SELECT KOMENTARZ FROM REJESTR WHERE ID = :ID"_s);
-        insert.SetCommandTimeout(kWriteTimeoutSeconds);
-        insert.SetSQL(QString::fromUtf16(kInsert));
-        for (std::size_t i = 0; i < kDataColumns.size(); ++i) {
-            updates[i].SetCommandTimeout(kWriteTimeoutSeconds);
-            updates[i].SetSQL(
-                u"UPDATE REJESTR SET DATATYPE = :datatype, %1 = :value WHERE ID = :id"_s.arg(
-                    kDataColumns[i].column));
-        }
-        writeComment.SetCommandTimeout(kQueryTimeoutSeconds);
-        writeComment.SetSQL(u"UPDATE REJESTR SET KOMENTARZ = :KOMENTARZ WHERE ID = :ID"_s);
-        rename.SetSQL(u"UPDATE REJESTR SET NAME = :NAME WHERE ID = :ID"_s);
-        setSecurityLevel.SetSQL(u"UPDATE REJESTR SET SECURITYLEVEL = :LEVEL WHERE ID = :ID"_s);
-        deleteRow.SetSQL(u"DELETE FROM REJESTR WHERE ID = :ID"_s);
-    }
-
-    template <typename Visit>
-    void forEach(Visit visit) {
-        for (OraStatement* statement : std::initializer_list<OraStatement*>{
-                 &lookup, &lookupById, &checkDup, &childIds, &valueNames, &workstationNames,
-                 &readComment, &insert, &writeComment, &rename, &setSecurityLevel, &deleteRow,
-                 &oraSql}) {
-            visit(*statement);
-        }
-        for (TOraSQL& update : updates) {
-            visit(update);
-        }
-    }
-
-    void closeQueries() {
-        for (TOraQuery* query : {&lookup, &lookupById, &checkDup, &childIds, &valueNames,
-                                 &workstationNames, &readComment}) {
-            query->Close();
-        }
-    }
-};
-
-TdmAccRejestr::TdmAccRejestr(TOraSession* session) : m_statements(std::make_unique<Statements>()) {
+TdmAccRejestr::TdmAccRejestr(TOraSession* session)
+    : m_lookup(std::make_unique<RegistryPathLookup>()),
+      m_statements(std::make_unique<RegistryStatements>()) {
     if (session != nullptr) {
         SetDBSession(session);
     }
@@ -242,11 +69,13 @@ TdmAccRejestr::~TdmAccRejestr() = default;
 
 void TdmAccRejestr::SetDBSession(TOraSession* session) {
     m_session = session;
+    m_lookup->Close();
     m_statements->closeQueries();
     if (session == nullptr) {
         reportRegistryError(u"TdmAccRejestr.SetDBSession - ora=NIL !!"_s);
     }
-    m_statements->forEach([session](OraStatement& statement) { statement.SetSession(session); });
+    m_lookup->SetSession(session);
+    m_statements->SetSession(session);
 }
 
 void TdmAccRejestr::SetUpdateTimeout(int seconds) {
@@ -256,7 +85,7 @@ void TdmAccRejestr::SetUpdateTimeout(int seconds) {
 }
 
 TdmAccRejestr::Lookup TdmAccRejestr::lookUp(const QString& path, const QString& valueName,
-                                            EntryKind lastKind, Entry& entry) {
+                                            EntryKind lastKind, RegistryEntry& entry) {
     if (m_session == nullptr) {
         reportRegistryError(u" Session = nil "_s + path + u' ' + valueName);
         return Lookup::Error;
@@ -266,69 +95,35 @@ TdmAccRejestr::Lookup TdmAccRejestr::lookUp(const QString& path, const QString& 
                             path + u' ' + valueName);
         return Lookup::Error;
     }
-    try {
-        QStringList names;
-        // Key names are stored sanitised, so a path naming one with an apostrophe must find it.
-        for (const QString& name : DecodePath(path, true)) {
-            names.append(CheckCorrectChars(name));
-        }
-        if (names.isEmpty()) {
-            return Lookup::EmptyPath;
-        }
-        if (!valueName.isEmpty()) {
-            names.append(valueName.toUpper());
-            if (lastKind == EntryKind::Key) {
-                lastKind = EntryKind::Value;
+    return guarded(
+        [&] {
+            QStringList names;
+            // Key names are stored sanitised, so a path naming one with an apostrophe finds it.
+            for (const QString& name : DecodePath(path, true)) {
+                names.append(CheckCorrectChars(name));
             }
-        }
-        const QString statement = lookupStatement(static_cast<int>(names.size()), lastKind);
-        const TCacheRejestrID::LookupKey key = QStringList{statement} + names;
-
-        // A cached row deleted since (by any session) is looked up afresh: ids are never reused,
-        // so a missing id only means the entry may have been made again under a new one.
-        if (const qint64 cachedId = m_statements->rowIds.GetID(key); cachedId > 0) {
-            TOraQuery& byId = m_statements->lookupById;
-            byId.ParamByName(u"ID"_s).SetAsInteger(cachedId);
-            byId.Open();
-            const bool found = !byId.IsEmpty();
-            if (found) {
-                entry = Entry::read(byId);
+            if (names.isEmpty()) {
+                return Lookup::EmptyPath;
             }
-            byId.Close();
-            if (found) {
-                return Lookup::Found;
+            if (!valueName.isEmpty()) {
+                names.append(valueName);
+                if (lastKind == EntryKind::Key) {
+                    lastKind = EntryKind::Value;
+                }
             }
-            m_statements->rowIds.DelID(key);
-        }
-
-        TOraQuery& query = m_statements->lookup;
-        query.SetSQL(statement);
-        for (int i = 0; i < names.size(); ++i) {
-            query.ParamByName(lookupNameParameter(i)).SetAsString(names[i]);
-        }
-        query.Open();
-        const bool found = !query.IsEmpty();
-        if (found) {
-            entry = Entry::read(query);
-        }
-        query.Close();
-        if (!found) {
-            return Lookup::NotFound;
-        }
-        if (entry.id > 0) {
-            m_statements->rowIds.AddID(key, entry.id);
-        }
-        return Lookup::Found;
-    } catch (const std::exception& error) {
-        DiagnosticLog::process().logException(u"Rejestr", &error,
-                                              u"PrepareSQLSelectEx "_s + path + u'\\' + valueName);
-        reportRegistryError(u" PrepareSQLSelecty "_s + path + u' ' + valueName, &error);
-        return Lookup::Error;
-    }
+            std::optional<RegistryEntry> found = m_lookup->find(names, lastKind);
+            if (!found) {
+                return Lookup::NotFound;
+            }
+            entry = std::move(*found);
+            return Lookup::Found;
+        },
+        Lookup::Error, u" PrepareSQLSelecty "_s + path + u' ' + valueName,
+        u"PrepareSQLSelectEx "_s + path + u'\\' + valueName);
 }
 
 int TdmAccRejestr::locate(const QString& path, const QString& valueName, EntryKind lastKind,
-                          Entry& entry) {
+                          RegistryEntry& entry) {
     const auto code = [](Lookup result, int onError) {
         switch (result) {
             case Lookup::Found:
@@ -350,29 +145,31 @@ int TdmAccRejestr::locate(const QString& path, const QString& valueName, EntryKi
     return code(lookUp(path, valueName, lastKind, entry), regresult::kError);
 }
 
-bool TdmAccRejestr::PathExist(const QString& path) {
-    try {
-        Entry entry;
-        const Lookup result = lookUp(NormalizePath(path), QString(), EntryKind::Any, entry);
-        if (result == Lookup::Error) {
-            return lookUp(path, QString(), EntryKind::Any, entry) == Lookup::Found;
-        }
-        return result == Lookup::Found;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" Path Exist "_s + path, &error);
-        return false;
-    }
+template <typename Operation>
+int TdmAccRejestr::onKey(const QString& path, const QString& report, Operation operation) {
+    return guarded(
+        [&] {
+            RegistryEntry key;
+            if (const int found = locate(path, QString(), EntryKind::Key, key);
+                found != regresult::kOk) {
+                return found;
+            }
+            return operation(key);
+        },
+        regresult::kError, report);
 }
 
-bool TdmAccRejestr::siblingExists(qint64 parentId, const QString& name, QChar keyType) {
-    TOraQuery& query = m_statements->checkDup;
-    query.ParamByName(u"ParentKeyID"_s).SetAsInteger(parentId);
-    query.ParamByName(u"Name"_s).SetAsString(name);
-    query.ParamByName(u"KeyType"_s).SetAsString(QString(keyType));
-    query.Open();
-    const bool exists = !query.IsEmpty();
-    query.Close();
-    return exists;
+bool TdmAccRejestr::PathExist(const QString& path) {
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            const Lookup result = lookUp(NormalizePath(path), QString(), EntryKind::Any, entry);
+            if (result == Lookup::Error) {
+                return lookUp(path, QString(), EntryKind::Any, entry) == Lookup::Found;
+            }
+            return result == Lookup::Found;
+        },
+        false, u" Path Exist "_s + path);
 }
 
 std::optional<qint64> TdmAccRejestr::insertEntry(qint64 parentId, int securityLevel, QChar keyType,
@@ -393,8 +190,7 @@ std::optional<qint64> TdmAccRejestr::insertEntry(qint64 parentId, int securityLe
     insert.ParamByName(u"DATAL"_s).SetAsInteger(0);
     insert.ParamByName(u"KOMENTARZ"_s).SetAsString(komentarz);
     if (const std::optional<std::size_t> column = dataColumnIndex(dataType)) {
-        const QString parameter = kDataColumns[*column].column;
-        insert.ParamByName(parameter).SetValue(columnValue(dataType, value));
+        insert.ParamByName(kDataColumns[*column].column).SetValue(columnValue(dataType, value));
     }
     insert.Execute();
     if (insert.RowsProcessed() == 0) {
@@ -406,54 +202,41 @@ std::optional<qint64> TdmAccRejestr::insertEntry(qint64 parentId, int securityLe
 int TdmAccRejestr::ReadValue(const QString& path, const QString& ident, QChar& dataType,
                              RegistryValue& value) {
     const QString name = CheckCorrectChars(ident);
-    try {
-        Entry entry;
-        if (locate(path, name, EntryKind::Value, entry) != regresult::kOk || !entry.isValue()) {
-            return regresult::kWrongKind;
-        }
-        dataType = entry.typeLetter();
-        const std::optional<std::size_t> column = dataColumnIndex(dataType);
-        const HeldValue stored(column ? entry.data[*column] : QVariant());
-        if (dataType == regtype::kDate) {
-            value = stored.AsDateTime();
-        } else if (dataType == regtype::kFloat) {
-            value = stored.AsFloat();
-        } else if (dataType == regtype::kInteger || dataType == regtype::kBool) {
-            value = stored.AsInteger();
-        } else if (dataType == regtype::kString) {
-            value = stored.AsString();
-        }
-        return regresult::kOk;
-    } catch (const std::exception& error) {
-        DiagnosticLog::process().logException(u"Rejestr", &error,
-                                              u" ReadValue "_s + path + u'\\' + name);
-        reportRegistryError(u"Read Value  ["_s + path + u' ' + name + u"] -"_s, &error);
-        return regresult::kError;
-    }
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            if (locate(path, name, EntryKind::Value, entry) != regresult::kOk || !entry.isValue()) {
+                return regresult::kWrongKind;
+            }
+            dataType = entry.typeLetter();
+            value = entry.value();
+            return regresult::kOk;
+        },
+        regresult::kError, u"Read Value  ["_s + path + u' ' + name + u"] -"_s,
+        u" ReadValue "_s + path + u'\\' + name);
 }
 
 int TdmAccRejestr::ModValue(const QString& path, const QString& ident, QChar dataType,
                             const RegistryValue& value) {
     const QString name = CheckCorrectChars(ident);
-    try {
-        Entry entry;
-        if (const int found = locate(path, name, EntryKind::Value, entry);
-            found != regresult::kOk) {
-            return found;
-        }
-        if (!entry.isValue()) {
-            return regresult::kWrongKind;
-        }
-        const std::optional<std::size_t> column = dataColumnIndex(dataType);
-        if (!column ||
-            sameColumnValue(dataType, entry.data[*column], columnValue(dataType, value))) {
-            return regresult::kOk;
-        }
-        return updateValue(path, name, entry.id, dataType, value);
-    } catch (const std::exception& error) {
-        reportRegistryError(u"edycja zmiennej 3 ["_s + path + u' ' + name + u"] - "_s, &error);
-        return regresult::kError;
-    }
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            if (const int found = locate(path, name, EntryKind::Value, entry);
+                found != regresult::kOk) {
+                return found;
+            }
+            if (!entry.isValue()) {
+                return regresult::kWrongKind;
+            }
+            const std::optional<std::size_t> column = dataColumnIndex(dataType);
+            if (!column ||
+                sameColumnValue(dataType, entry.data[*column], columnValue(dataType, value))) {
+                return regresult::kOk;
+            }
+            return updateValue(path, name, entry.id, dataType, value);
+        },
+        regresult::kError, u"edycja zmiennej 3 ["_s + path + u' ' + name + u"] - "_s);
 }
 
 int TdmAccRejestr::updateValue(const QString& path, const QString& ident, qint64 id, QChar dataType,
@@ -487,14 +270,14 @@ int TdmAccRejestr::updateValue(const QString& path, const QString& ident, qint64
 int TdmAccRejestr::NewValue(const QString& path, int securityLevel, const QString& name,
                             QChar dataType, const RegistryValue& value, const QString& komentarz) {
     const QString valueName = CheckCorrectChars(name);
-    Entry key;
+    RegistryEntry key;
     if (const int found = locate(path, QString(), EntryKind::Key, key); found != regresult::kOk) {
-        Entry other;
+        RegistryEntry other;
         const bool namesValue = found == regresult::kNotFound &&
                                 locate(path, QString(), EntryKind::Value, other) == regresult::kOk;
         return namesValue ? regresult::kParentIsValue : found;
     }
-    if (siblingExists(key.id, valueName, u'V')) {
+    if (m_lookup->findChild(key.id, valueName, EntryKind::Value)) {
         return regresult::kDuplicate;
     }
     if (!insertEntry(key.id, securityLevel, u'V', valueName, dataType, value, komentarz)) {
@@ -505,96 +288,82 @@ int TdmAccRejestr::NewValue(const QString& path, int securityLevel, const QStrin
 }
 
 int TdmAccRejestr::NewKey(const QString& path, int securityLevel, const QString& name) {
-    QString step = u"[CheckCorrectChars]"_s;
     const QString keyName = CheckCorrectChars(name);
     const QString where = u"nowy klucz 2 \\"_s + path + u'\\' + keyName;
-    try {
-        qint64 parentId = 0;
-        if (!path.isEmpty()) {
-            step = u"[PrepareSQLSelect_KeyID]"_s;
-            Entry parent;
-            if (const int found = locate(path, QString(), EntryKind::Key, parent);
-                found != regresult::kOk) {
-                return found;
+    QString report = where + u"  Msg:[CheckCorrectChars]"_s;  // names the step reached
+    return guarded(
+        [&] {
+            qint64 parentId = 0;
+            if (!path.isEmpty()) {
+                report = where + u"  Msg:[PrepareSQLSelect_KeyID]"_s;
+                RegistryEntry parent;
+                if (const int found = locate(path, QString(), EntryKind::Key, parent);
+                    found != regresult::kOk) {
+                    return found;
+                }
+                parentId = parent.id;
             }
-            parentId = parent.id;
-        }
-        step = u"[sqCheckDup]"_s;
-        if (siblingExists(parentId, keyName, u'K')) {
-            step = u"[sqCheckDup - exit]"_s;
-            reportRegistryError(where + u" EXIT; "_s + step);
-            return regresult::kDuplicate;
-        }
-        step = u"[oqInsert]"_s;
-        const std::optional<qint64> id =
-            insertEntry(parentId, securityLevel, u'K', keyName, regtype::kKey, {}, QString());
-        if (!id) {
-            throw Error(u"Nie zapisano klucza"_s);
-        }
-        step = u"[oqInsert OK ] ID:"_s + QString::number(*id);
-        m_lastKeyId = *id;
-        return regresult::kOk;
-    } catch (const std::exception& error) {
-        DiagnosticLog::process().logException(u"Rejestr", &error, u"NewKey");
-        reportRegistryError(where + u"  Msg:"_s + step, &error);
-        return regresult::kError;
-    }
+            report = where + u"  Msg:[sqCheckDup]"_s;
+            if (m_lookup->findChild(parentId, keyName, EntryKind::Key)) {
+                reportRegistryError(where + u" EXIT; [sqCheckDup - exit]"_s);
+                return regresult::kDuplicate;
+            }
+            report = where + u"  Msg:[oqInsert]"_s;
+            const std::optional<qint64> id =
+                insertEntry(parentId, securityLevel, u'K', keyName, regtype::kKey, {}, QString());
+            if (!id) {
+                throw Error(u"Nie zapisano klucza"_s);
+            }
+            m_lastKeyId = *id;
+            return regresult::kOk;
+        },
+        regresult::kError, report, u"NewKey"_s);
 }
 
 int TdmAccRejestr::CheckAndCreatePath(const QString& path, int securityLevel) {
-    try {
-        const QStringList names = DecodePath(path, false);
-        if (names.isEmpty()) {
-            return regresult::kEmptyPath;
-        }
-        QString reached;
-        for (const QString& name : names) {
-            const QString next = reached + u'\\' + name;
-            if (!PathExist(next)) {
-                NewKey(reached, securityLevel, name);
-            }
-            reached = next;
-        }
-        return PathExist(reached) ? regresult::kOk : regresult::kNotFound;
-    } catch (const std::exception&) {
-        return regresult::kNotFound;
+    const QStringList names = DecodePath(path, false);
+    if (names.isEmpty()) {
+        return regresult::kEmptyPath;
     }
+    QString reached;
+    for (const QString& name : names) {
+        const QString next = reached + u'\\' + name;
+        if (!PathExist(next)) {
+            NewKey(reached, securityLevel, name);
+        }
+        reached = next;
+    }
+    return PathExist(reached) ? regresult::kOk : regresult::kNotFound;
 }
 
 int TdmAccRejestr::DelValue(const QString& path, const QString& ident) {
     const QString name = CheckCorrectChars(ident);
     const QString where = u" ["_s + path + u' ' + name + u"] -"_s;
-    try {
-        Entry entry;
-        if (lookUp(path, name, EntryKind::Value, entry) != Lookup::Found) {
-            return regresult::kNotFound;
-        }
-        if (!entry.isValue()) {
-            return regresult::kWrongKind;
-        }
-        try {
-            deleteRows({entry.id});
-        } catch (const EOraError& error) {
-            reportRegistryError(u"usuwanie zmiennej"_s + where, &error);
-            return regresult::kNotDeleted;
-        }
-        return regresult::kOk;
-    } catch (const std::exception& error) {
-        reportRegistryError(u"kasowanie zmiennej"_s + where + u' ', &error);
-        return regresult::kError;
-    }
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            if (lookUp(path, name, EntryKind::Value, entry) != Lookup::Found) {
+                return regresult::kNotFound;
+            }
+            if (!entry.isValue()) {
+                return regresult::kWrongKind;
+            }
+            try {
+                deleteRows({entry.id});
+            } catch (const EOraError& error) {
+                reportRegistryError(u"usuwanie zmiennej"_s + where, &error);
+                return regresult::kNotDeleted;
+            }
+            return regresult::kOk;
+        },
+        regresult::kError, u"kasowanie zmiennej"_s + where + u' ');
 }
 
 int TdmAccRejestr::ModKey(const QString& path, const QString& newName) {
     const QString keyName = CheckCorrectChars(newName);
     const QString where = u"\\"_s + path + u'\\' + keyName;
-    try {
-        Entry key;
-        if (const int found = locate(path, QString(), EntryKind::Key, key);
-            found != regresult::kOk) {
-            return found;
-        }
-        if (siblingExists(key.parentKeyId, keyName, u'K')) {
+    return onKey(path, u" edycja klucza 2 "_s + where, [&](const RegistryEntry& key) {
+        if (m_lookup->findChild(key.parentKeyId, keyName, EntryKind::Key)) {
             reportRegistryError(u" edycja klucza 1 "_s + where);
             return regresult::kDuplicate;
         }
@@ -603,15 +372,11 @@ int TdmAccRejestr::ModKey(const QString& path, const QString& newName) {
             rename.ParamByName(u"NAME"_s).SetAsString(keyName);
             rename.ParamByName(u"ID"_s).SetAsInteger(key.id);
             rename.Execute();
-            // Cached lookups through the old name would still find the renamed key.
-            m_statements->rowIds.Clear();
+            m_lookup->forgetAll();
         }
         m_lastKeyId = key.id;
         return regresult::kOk;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" edycja klucza 2 "_s + where, &error);
-        return regresult::kError;
-    }
+    });
 }
 
 QList<qint64> TdmAccRejestr::subtreeIds(qint64 keyId) {
@@ -619,11 +384,8 @@ QList<qint64> TdmAccRejestr::subtreeIds(qint64 keyId) {
     TOraQuery& children = m_statements->childIds;
     for (qsizetype next = 0; next < ids.size(); ++next) {
         children.ParamByName(u"ID"_s).SetAsInteger(ids[next]);
-        children.Open();
-        for (children.First(); !children.Eof(); children.Next()) {
-            ids.append(children.FieldByName(u"ID"_s).AsInteger());
-        }
-        children.Close();
+        forEachRow(children,
+                   [&](TOraQuery& row) { ids.append(row.FieldByName(u"ID"_s).AsInteger()); });
     }
     return ids;
 }
@@ -655,15 +417,10 @@ void TdmAccRejestr::deleteRows(const QList<qint64>& ids) {
 }
 
 int TdmAccRejestr::DelKey(const QString& path, bool cascade) {
-    try {
-        if (!decodesWhole(path)) {
-            return regresult::kNotFound;
-        }
-        Entry key;
-        if (const int found = locate(path, QString(), EntryKind::Key, key);
-            found != regresult::kOk) {
-            return found;
-        }
+    if (!decodesWhole(path)) {
+        return regresult::kNotFound;
+    }
+    return onKey(path, u" usuwanie klucza \\"_s + path, [&](const RegistryEntry& key) {
         const QList<qint64> ids = subtreeIds(key.id);
         if (!cascade && ids.size() > 1) {
             return regresult::kNotDeleted;
@@ -671,111 +428,89 @@ int TdmAccRejestr::DelKey(const QString& path, bool cascade) {
         deleteRows(ids);
         m_lastKeyId = key.parentKeyId;
         return regresult::kOk;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" usuwanie klucza \\"_s + path, &error);
-        return regresult::kError;
-    }
+    });
 }
 
 int TdmAccRejestr::ModSLevel(const QString& path, int newLevel) {
-    try {
-        Entry key;
-        if (const int found = locate(path, QString(), EntryKind::Key, key);
-            found != regresult::kOk) {
-            return found;
-        }
+    return onKey(path, u" mod. uprawnien "_s + path, [&](const RegistryEntry& key) {
         TOraSQL& update = m_statements->setSecurityLevel;
         update.ParamByName(u"LEVEL"_s).SetAsInteger(newLevel);
         update.ParamByName(u"ID"_s).SetAsInteger(key.id);
         update.Execute();
         return regresult::kOk;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" mod. uprawnien "_s + path, &error);
-        return regresult::kError;
-    }
+    });
 }
 
 std::optional<QStringList> TdmAccRejestr::ReadKeys(const QString& path) {
     if (m_session == nullptr) {
         return std::nullopt;
     }
-    try {
-        Entry key;
-        if (lookUp(path, QString(), EntryKind::Any, key) != Lookup::Found) {
-            return std::nullopt;
-        }
-        TOraQuery& query = m_statements->valueNames;
-        query.ParamByName(u"ID"_s).SetAsInteger(key.id);
-        query.Open();
-        QStringList names;
-        for (query.First(); !query.Eof(); query.Next()) {
-            names.append(query.FieldByName(u"NAME"_s).AsString());
-        }
-        query.Close();
-        return names;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" ReadKeys "_s + path, &error);
-        return std::nullopt;
-    }
+    return guarded(
+        [&]() -> std::optional<QStringList> {
+            RegistryEntry key;
+            if (lookUp(path, QString(), EntryKind::Any, key) != Lookup::Found) {
+                return std::nullopt;
+            }
+            TOraQuery& query = m_statements->valueNames;
+            query.ParamByName(u"ID"_s).SetAsInteger(key.id);
+            QStringList names;
+            forEachRow(query, [&](TOraQuery& row) {
+                names.append(row.FieldByName(u"NAME"_s).AsString());
+            });
+            return names;
+        },
+        std::optional<QStringList>(), u" ReadKeys "_s + path);
 }
 
 QStringList TdmAccRejestr::GetWorkstationNames() {
-    QStringList names;
-    try {
-        TOraQuery& query = m_statements->workstationNames;
-        query.Open();
-        for (query.First(); !query.Eof(); query.Next()) {
-            names.append(query.FieldByName(u"NAME"_s).AsString());
-        }
-        query.Close();
-    } catch (const std::exception& error) {
-        reportRegistryError(u" GetWorkstationNames"_s, &error);
-        m_statements->closeQueries();
-        return {};
-    }
-    return names;
+    return guarded(
+        [&] {
+            QStringList names;
+            forEachRow(m_statements->workstationNames, [&](TOraQuery& row) {
+                names.append(row.FieldByName(u"NAME"_s).AsString());
+            });
+            return names;
+        },
+        QStringList(), u" GetWorkstationNames"_s);
 }
 
 QString TdmAccRejestr::comment(qint64 id) {
     TOraQuery& query = m_statements->readComment;
     query.ParamByName(u"ID"_s).SetAsInteger(id);
-    query.Open();
-    const QString text = query.IsEmpty() ? QString() : query.FieldByName(u"KOMENTARZ"_s).AsString();
-    query.Close();
+    QString text;
+    forEachRow(query, [&](TOraQuery& row) { text = row.FieldByName(u"KOMENTARZ"_s).AsString(); });
     return text;
 }
 
 bool TdmAccRejestr::ModKomentarz(const QString& path, const QString& ident,
                                  const QString& komentarz) {
-    try {
-        Entry entry;
-        if (locate(path, CheckCorrectChars(ident), EntryKind::Value, entry) != regresult::kOk) {
-            return false;
-        }
-        if (comment(entry.id) != komentarz) {
-            TOraSQL& update = m_statements->writeComment;
-            update.ParamByName(u"KOMENTARZ"_s).SetAsString(komentarz);
-            update.ParamByName(u"ID"_s).SetAsInteger(entry.id);
-            update.Execute();
-        }
-        return true;
-    } catch (const std::exception& error) {
-        reportRegistryError(u" mod Komentarz 1 \\"_s + path, &error);
-        return false;
-    }
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            if (locate(path, CheckCorrectChars(ident), EntryKind::Value, entry) != regresult::kOk) {
+                return false;
+            }
+            if (comment(entry.id) != komentarz) {
+                TOraSQL& update = m_statements->writeComment;
+                update.ParamByName(u"KOMENTARZ"_s).SetAsString(komentarz);
+                update.ParamByName(u"ID"_s).SetAsInteger(entry.id);
+                update.Execute();
+            }
+            return true;
+        },
+        false, u" mod Komentarz 1 \\"_s + path);
 }
 
 QString TdmAccRejestr::ReadKomentarz(const QString& path, const QString& ident) {
-    try {
-        Entry entry;
-        if (locate(path, CheckCorrectChars(ident), EntryKind::Value, entry) != regresult::kOk) {
-            return {};
-        }
-        return comment(entry.id);
-    } catch (const std::exception& error) {
-        reportRegistryError(u" ed. Komentarza 2 \\"_s + path, &error);
-        return {};
-    }
+    return guarded(
+        [&] {
+            RegistryEntry entry;
+            if (locate(path, CheckCorrectChars(ident), EntryKind::Value, entry) != regresult::kOk) {
+                return QString();
+            }
+            return comment(entry.id);
+        },
+        QString(), u" ed. Komentarza 2 \\"_s + path);
 }
 
 bool TdmAccRejestr::GetSecurityLevel(const QString& pathIdent, int& level) {
@@ -784,7 +519,7 @@ bool TdmAccRejestr::GetSecurityLevel(const QString& pathIdent, int& level) {
     if (!SeparatePathIdent(pathIdent, path, ident)) {
         return false;
     }
-    Entry entry;
+    RegistryEntry entry;
     if (locate(path, CheckCorrectChars(ident), EntryKind::Value, entry) != regresult::kOk) {
         return false;
     }
@@ -809,14 +544,13 @@ QString TdmAccRejestr::GetSecurityLevelDesc(int level, bool full) {
 }
 
 bool TdmAccRejestr::ExecSQL(const QString& sql) {
-    try {
-        m_statements->oraSql.SetSQL(sql);
-        m_statements->oraSql.Execute();
-        return true;
-    } catch (const std::exception& error) {
-        reportRegistryError(u"exec sql"_s, &error);
-        return false;
-    }
+    return guarded(
+        [&] {
+            m_statements->oraSql.SetSQL(sql);
+            m_statements->oraSql.Execute();
+            return true;
+        },
+        false, u"exec sql"_s);
 }
 
 }  // namespace tallyport

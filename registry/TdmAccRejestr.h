@@ -1,6 +1,5 @@
 #pragma once
 
-#include "registry/RegistryLookupStatement.h"
 #include "registry/RegistryValue.h"
 
 #include <QList>
@@ -12,7 +11,11 @@
 
 namespace tallyport {
 
+class RegistryPathLookup;
 class TOraSession;
+struct RegistryEntry;
+struct RegistryStatements;
+enum class EntryKind;
 
 // The result codes of the registry store's operations.
 namespace regresult {
@@ -27,7 +30,8 @@ inline constexpr int kError = 7;  // an exception, no connection, a write that d
 }  // namespace regresult
 
 // The settings tree in table REJESTR: keys and typed values addressed by paths (see
-// registry/RegistryPath.h), names matched without regard to case. Every statement runs with
+// registry/RegistryPath.h), names matched without regard to case whatever the server's locale
+// (registry/RegistryPathLookup.h). Every statement runs with
 // auto-commit, so a change is visible to other sessions when the call returns. Failures are
 // written to the registry log and give a result code or false; only NewValue lets exceptions
 // through. Not thread-safe: its facade serialises the calls.
@@ -93,13 +97,16 @@ public:
     void SetUpdateTimeout(int seconds);
 
 private:
-    struct Statements;
-    struct Entry;
     enum class Lookup { Found, NotFound, Error, EmptyPath };
 
-    Lookup lookUp(const QString& path, const QString& valueName, EntryKind lastKind, Entry& entry);
-    int locate(const QString& path, const QString& valueName, EntryKind lastKind, Entry& entry);
-    bool siblingExists(qint64 parentId, const QString& name, QChar keyType);
+    Lookup lookUp(const QString& path, const QString& valueName, EntryKind lastKind,
+                  RegistryEntry& entry);
+    int locate(const QString& path, const QString& valueName, EntryKind lastKind,
+               RegistryEntry& entry);
+    // Runs `operation` on the key at `path`, guarded: a failed lookup gives its code, an exception
+    // is reported with `report` and gives kError.
+    template <typename Operation>
+    int onKey(const QString& path, const QString& report, Operation operation);
     std::optional<qint64> insertEntry(qint64 parentId, int securityLevel, QChar keyType,
                                       const QString& name, QChar dataType,
                                       const RegistryValue& value, const QString& komentarz);
@@ -110,7 +117,8 @@ private:
     QString comment(qint64 id);
 
     TOraSession* m_session = nullptr;
-    std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<RegistryPathLookup> m_lookup;
+    std::unique_ptr<RegistryStatements> m_statements;
     qint64 m_lastKeyId = 0;
 };
 

@@ -12,8 +12,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 int fromSqlState(QStringView state) {
-    static constexpr std::array<std::pair<std::u16string_view, int>, 6> kStates{{
+    static constexpr std::array<std::pair<std::u16string_view, int>, 9> kStates{{
         {u"28P01", oraerr::kInvalidLogon},
+        {u"42P07", oraerr::kNameInUse},  // a table, index or sequence of that name exists
+        {u"42710", oraerr::kNameInUse},  // a trigger or constraint of that name exists
+        {u"42701", oraerr::kColumnExists},
         {u"3D000", oraerr::kUnknownService},
         {u"57P03", oraerr::kNotAvailable},
         {u"55P03", oraerr::kResourceBusy},
@@ -28,9 +31,22 @@ int fromSqlState(QStringView state) {
     return state.startsWith(u"08") ? oraerr::kEndOfChannel : 0;
 }
 
+using ErrorText = std::pair<QLatin1StringView, int>;
+
+// The number of the first text that the message contains; 0 when none.
+template <std::size_t N>
+int numberForText(const std::array<ErrorText, N>& texts, const QString& message) {
+    for (const auto& [text, number] : texts) {
+        if (message.contains(text, Qt::CaseInsensitive)) {
+            return number;
+        }
+    }
+    return 0;
+}
+
 // libpq reports connection failures as text only (no SQLSTATE reaches Qt at that stage).
 int fromLibpqMessage(const QString& message) {
-    static const std::array<std::pair<QLatin1StringView, int>, 12> kTexts{{
+    static const std::array<ErrorText, 12> kTexts{{
         {"password authentication failed"_L1, oraerr::kInvalidLogon},
         {"no password supplied"_L1, oraerr::kInvalidLogon},
         {"role \""_L1, oraerr::kInvalidLogon},        // role "x" does not exist
@@ -44,12 +60,18 @@ int fromLibpqMessage(const QString& message) {
         {"server closed the connection"_L1, oraerr::kEndOfChannel},
         {"no connection to the server"_L1, oraerr::kEndOfChannel},
     }};
-    for (const auto& [text, number] : kTexts) {
-        if (message.contains(text, Qt::CaseInsensitive)) {
-            return number;
-        }
-    }
-    return 0;
+    return numberForText(kTexts, message);
+}
+
+// SQLite tells the schema errors that upgrade scripts meet when run twice by their text only.
+int fromSqliteMessage(const QString& message) {
+    static const std::array<ErrorText, 4> kTexts{{
+        {"duplicate column name"_L1, oraerr::kColumnExists},
+        {"already exists"_L1, oraerr::kNameInUse},
+        {"already another table or index"_L1, oraerr::kNameInUse},
+        {"no such index"_L1, oraerr::kIndexNotFound},
+    }};
+    return numberForText(kTexts, message);
 }
 
 int fromSqliteCode(OraErrorContext context, int code) {
@@ -75,6 +97,9 @@ EOraError toOraError(OraEngine engine, OraErrorContext context, const QSqlError&
     int number = 0;
     if (engine == OraEngine::PostgreSql) {
         number = fromSqlState(engineCode);
+        if (number == 0 && engineCode == u"42704" && message.contains(u"index \""_s)) {
+            number = oraerr::kIndexNotFound;  // 42704 is any missing object
+        }
         if (number == 0) {
             number = fromLibpqMessage(message);
         }
@@ -82,6 +107,9 @@ EOraError toOraError(OraEngine engine, OraErrorContext context, const QSqlError&
         bool numeric = false;
         const int code = engineCode.toInt(&numeric);
         number = numeric ? fromSqliteCode(context, code) : 0;
+        if (number == 0) {
+            number = fromSqliteMessage(message);
+        }
     }
     return EOraError(number != 0 ? number : oraerr::kOtherEngineError, message.trimmed(),
                      engineCode);

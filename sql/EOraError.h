@@ -13,10 +13,13 @@ enum class OraEngine { Sqlite, PostgreSql };
 // Oracle error numbers that callers act on, mapped from each engine's own errors.
 namespace oraerr {
 inline constexpr int kResourceBusy = 54;            // lock not available, database busy
+inline constexpr int kNameInUse = 955;              // the object to create exists already
 inline constexpr int kNotAllVariablesBound = 1008;  // a parameter without a value
 inline constexpr int kOperationCancelled = 1013;    // statement time-out
 inline constexpr int kInvalidLogon = 1017;          // wrong user name or password
 inline constexpr int kNotAvailable = 1034;          // server starting or shutting down
+inline constexpr int kIndexNotFound = 1418;         // the index to drop does not exist
+inline constexpr int kColumnExists = 1430;          // the column to add exists already
 inline constexpr int kEndOfChannel = 3113;          // connection lost
 inline constexpr int kNotConnected = 3114;          // no session
 inline constexpr int kUnknownService = 12154;       // unknown alias, database or file

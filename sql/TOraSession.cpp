@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <optional>
 
 namespace tallyport {
 
@@ -46,10 +47,11 @@ void configure(QSqlDatabase& database, const ConnectionTarget& target, const QSt
 // An export reads most of the file several times over; with SQLite's default page cache of
 // 2 MB it would read the same pages from the file again and again. 8 MB holds the indexes it
 // walks; more would count against the export's memory while the system's file cache serves
-// the table pages as fast.
-bool enlargeSqlitePageCache(const QSqlDatabase& database) {
+// the table pages as fast. It is also the first statement to read the file, so a file that is
+// not a database fails here.
+QSqlError enlargeSqlitePageCache(const QSqlDatabase& database) {
     QSqlQuery pragma(database);
-    return pragma.exec(u"PRAGMA cache_size = -8192"_s);  // kibibytes
+    return pragma.exec(u"PRAGMA cache_size = -8192"_s) ? QSqlError() : pragma.lastError();  // KiB
 }
 
 void requireSavepointName(const QString& name) {
@@ -88,15 +90,19 @@ void TOraSession::Connect() {
     QSqlDatabase candidate = QSqlDatabase::addDatabase(
         target.engine == OraEngine::Sqlite ? u"QSQLITE"_s : u"QPSQL"_s, m_connectionName);
     configure(candidate, target, m_userName, m_password);
-    const bool opened = candidate.open();
-    const bool ready =
-        opened && (target.engine == OraEngine::PostgreSql ||
-                   (registerSqliteFunctions(candidate) && enlargeSqlitePageCache(candidate)));
-    if (!ready) {
-        EOraError error =
-            opened
-                ? EOraError(oraerr::kOtherEngineError, u"Nie można przygotować połączenia SQLite"_s)
-                : toOraError(m_engine, OraErrorContext::Connect, candidate.lastError());
+    std::optional<EOraError> failure;
+    if (!candidate.open()) {
+        failure = toOraError(m_engine, OraErrorContext::Connect, candidate.lastError());
+    } else if (target.engine == OraEngine::Sqlite) {
+        if (!registerSqliteFunctions(candidate)) {
+            failure =
+                EOraError(oraerr::kOtherEngineError, u"Nie można przygotować połączenia SQLite"_s);
+        } else if (const QSqlError pragma = enlargeSqlitePageCache(candidate); pragma.isValid()) {
+            failure = toOraError(m_engine, OraErrorContext::Connect, pragma);
+        }
+    }
+    if (failure) {
+        EOraError& error = *failure;
         candidate = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         if (target.engine == OraEngine::Sqlite) {

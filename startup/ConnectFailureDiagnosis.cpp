@@ -15,11 +15,46 @@ constexpr int kPasswordFailuresTolerated = 3;
 constexpr int kMessageAtFailure = 6;
 constexpr int kLocalStartAtFailure = 30;
 
+// SQLite's primary result codes for a file that cannot be opened and one that is no database.
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADatabase = 26;
+
+// The line the operator is given beside the error's own text.
+QString hintFor(int errorNumber) {
+    switch (errorNumber) {
+        case 1017:
+            return u"Błędna nazwa użytkownika lub hasło."_s;
+        case 12154:
+            return u"Błędny alias lub nazwa bazy."_s;
+        case 12535:
+            return u"Np. brak dostepu do servera bazy, lub sieć odłączona."_s;
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
-ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount) {
+bool databaseFileUnusable(OraEngine engine, const EOraError& error) {
+    bool numeric = false;
+    const int code = error.EngineCode().toInt(&numeric) & 0xff;  // of an extended result code
+    return engine == OraEngine::Sqlite && numeric &&
+           (code == kSqliteCantOpen || code == kSqliteNotADatabase);
+}
+
+ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
+                                            bool fileUnusable) {
     ConnectFailureAction action;
-    QString message = text + u" Nr błędu: "_s + QString::number(errorNumber);
+    action.diagnosis = text + u" Nr błędu: "_s + QString::number(errorNumber);
+    const QString hint = hintFor(errorNumber);
+    if (!hint.isEmpty()) {
+        action.diagnosis += kLineBreak + hint;
+    }
+    if (fileUnusable) {
+        action.show = true;
+        action.stop = true;
+        return action;
+    }
     switch (errorNumber) {
         case 1:
         case 1033:   // initialisation or shutdown in progress
@@ -29,35 +64,22 @@ ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text
             action.startLocalDatabase = errorCount == kLocalStartAfterDatabaseDown;
             return action;
         case 12541:  // no listener
-            if (errorCount > kSilentListenerFailures) {
-                action.message = message;
-            } else {
-                action.waitBriefly = true;
-            }
+            action.show = errorCount > kSilentListenerFailures;
+            action.waitBriefly = !action.show;
             return action;
         case 1017:
-            message += kLineBreak + u"Błędna nazwa użytkownika lub hasło."_s;
             if (errorCount > kPasswordFailuresTolerated) {
-                action.message = message;
+                action.show = true;
                 action.giveUp = true;
                 return action;
             }
             break;
-        case 12154:
-            message += kLineBreak + u"Błędny alias lub nazwa bazy."_s;
-            break;
-        case 12535:
-            message += kLineBreak + u"Np. brak dostepu do servera bazy, lub sieć odłączona."_s;
-            break;
         case 12500:
         case 12542:
-            message.clear();
-            break;
+            break;  // never shown
         default:
+            action.show = errorCount == kMessageAtFailure;
             break;
-    }
-    if (errorCount == kMessageAtFailure && !message.isEmpty()) {
-        action.message = message;
     }
     action.startLocalDatabase = errorCount == kLocalStartAtFailure;
     return action;

@@ -18,9 +18,4 @@ ConnectionSettings initialConnectionSettings(const MachineSettings& machineSetti
     };
 }
 
-MainModuleSettings& mainModuleSettings() {
-    static MainModuleSettings settings{initialConnectionSettings(MachineSettings()), {}};
-    return settings;
-}
-
 }  // namespace tallyport

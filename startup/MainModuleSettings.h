@@ -21,7 +21,7 @@ struct ConnectionSwitches {
     std::chrono::milliseconds ConnectDeadline = std::chrono::seconds(300);
 };
 
-// The process's one set: the profile values start-up copied in, and the switches.
+// What the main module connects with: the profile values start-up copied in, and the switches.
 struct MainModuleSettings {
     ConnectionSettings connection;
     ConnectionSwitches switches;
@@ -34,8 +34,5 @@ inline constexpr QStringView kWithoutProfilesPasswordName = u"WithoutProfiles";
 // Profile "DEFAULT": alias "vantora", user "vantora", station "SERV", direct mode off
 // (127.0.0.1:1521 when switched on).
 ConnectionSettings initialConnectionSettings(const MachineSettings& machineSettings);
-
-// The process-wide settings, made from initialConnectionSettings on first use.
-MainModuleSettings& mainModuleSettings();
 
 }  // namespace tallyport

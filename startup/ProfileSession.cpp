@@ -4,7 +4,7 @@
 
 namespace tallyport {
 
-void configureSession(TOraSession& session, const TRecVantoraProfile& profile) {
+void setSessionTargetFromProfile(TOraSession& session, const TRecVantoraProfile& profile) {
     session.SetServer(profile.DBNetON
                           ? profile.DBSerwer + u':' + profile.DBPort + u'/' + profile.DBname
                           : profile.DBname);

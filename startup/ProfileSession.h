@@ -8,6 +8,6 @@ class TOraSession;
 
 // Points a session at a profile's database: "DBSerwer:DBPort/DBname" in direct mode, the alias
 // otherwise, with the profile's user and password.
-void configureSession(TOraSession& session, const TRecVantoraProfile& profile);
+void setSessionTargetFromProfile(TOraSession& session, const TRecVantoraProfile& profile);
 
 }  // namespace tallyport

@@ -1,13 +1,15 @@
 #include "startup/StartLog.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tallyport {
 
 bool startLogHiddenBy(const QStringList& arguments) {
-    constexpr qsizetype kLastParameter = 4;
-    for (qsizetype i = 1; i <= kLastParameter && i < arguments.size(); ++i) {
-        const QString& parameter = arguments[i];
+    constexpr qsizetype kParametersLookedAt = 4;
+    for (const QString& parameter :
+         arguments.first(std::min(kParametersLookedAt, arguments.size()))) {
         if (parameter.compare(u"HIDESCREEN"_s, Qt::CaseInsensitive) == 0 ||
             parameter.compare(u"-HIDESCREEN"_s, Qt::CaseInsensitive) == 0) {
             return true;

@@ -39,8 +39,8 @@ protected:
     virtual void endLine() = 0;
 };
 
-// True when one of the command-line parameters 1 to 4 (after the program's name) is
-// "HIDESCREEN" or "-HIDESCREEN" in any case: the start log then stays out of sight.
+// True when one of the first four command-line parameters is "HIDESCREEN" or "-HIDESCREEN" in any
+// case: the start log then stays out of sight. `arguments` come without the program's name.
 bool startLogHiddenBy(const QStringList& arguments);
 
 }  // namespace tallyport

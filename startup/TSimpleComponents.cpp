@@ -2,11 +2,10 @@
 
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
-#include "startup/MainModuleSettings.h"
-#include "startup/ProcessRegistries.h"
+#include "startup/Clock.h"
+#include "startup/ProcessComponents.h"
 #include "startup/StartLog.h"
 #include "startup/TdmMainODAC.h"
-#include "support/Error.h"
 #include "support/TMultiLangManager.h"
 
 #include <QCoreApplication>
@@ -17,36 +16,52 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The module and the language texts belong to the process, not to one start-up object.
-std::unique_ptr<TdmMainODAC>& mainModule() {
-    static std::unique_ptr<TdmMainODAC> module;
-    return module;
-}
-
-std::unique_ptr<TMultiLangManager>& languageTexts() {
-    static std::unique_ptr<TMultiLangManager> manager;
-    return manager;
-}
-
-void freeMainModule() {
-    setDmMainODAC(nullptr);
+template <typename Part>
+void freeQuietly(std::unique_ptr<Part>& part) noexcept {
     try {
-        mainModule().reset();
-    } catch (...) {  // a failing disconnect must not stop the shutdown
+        part.reset();
+    } catch (...) {  // a failing disconnect or close must not stop the shutdown
     }
+}
+
+// A part of the start-up that lives, or null.
+template <typename Part>
+Part* ofCurrentStartUp(Part* (TSimpleComponents::*part)() const) {
+    const TSimpleComponents* owner = TSimpleComponents::current();
+    return owner != nullptr ? (owner->*part)() : nullptr;
 }
 
 }  // namespace
 
+ENoConnection::ENoConnection(QString diagnosis)
+    : Error(u"Brak połączenia z bazą danych"_s), m_diagnosis(std::move(diagnosis)) {}
+
+TdmMainODAC* dmMainODAC() {
+    return ofCurrentStartUp(&TSimpleComponents::mainModule);
+}
+
+TRegAccess* GlobalReg() {
+    return ofCurrentStartUp(&TSimpleComponents::globalRegistry);
+}
+
+TRegAccess* LocalReg() {
+    return ofCurrentStartUp(&TSimpleComponents::localRegistry);
+}
+
+TRegAccess* UserReg() {
+    return ofCurrentStartUp(&TSimpleComponents::userRegistry);
+}
+
 TMultiLangManager* MultiLangManager() {
-    return languageTexts().get();
+    return ofCurrentStartUp(&TSimpleComponents::languageTexts);
 }
 
 TSimpleComponents::TSimpleComponents(TSimpleCompParts parts, const StartUpEnvironment& environment)
-    : Parts(parts), m_environment(environment) {
+    : Parts(parts), m_environment(environment), m_settings(environment.settings) {
     if (Parts & (scpGlobalReg | scpLocalReg | scpUserReg)) {
         Parts |= scpMainOdac;
     }
+    s_current = this;
 }
 
 std::unique_ptr<TSimpleComponents> TSimpleComponents::build(Profile profile, const QString& name,
@@ -102,12 +117,19 @@ void TSimpleComponents::open(Profile profile, const QString& name) {
     readProfile(profile, name);
     ShowProgressInfo(u"Łączenie z serwerem bazy danych"_s);
     if (Parts & scpMainOdac) {
-        createMainModule(profile != Profile::Default);
+        if (profile == Profile::Default) {
+            m_settings.switches.CheckVersionOn = false;
+        }
+        createMainModule();
     }
-    if (dmMainODAC() == nullptr || !dmMainODAC()->GetSession().Connected()) {
-        throw Error(u"Brak połączenia z bazą danych"_s);
+    if (m_mainModule == nullptr || !m_mainModule->GetSession().Connected()) {
+        throw ENoConnection(m_mainModule != nullptr ? m_mainModule->LastConnectFailure()
+                                                    : QString());
     }
     openRegistries(profile == Profile::Default);
+    if (profile != Profile::None) {
+        createLanguageTexts();
+    }
     if (m_startLog != nullptr) {
         m_startLog->Close();
         m_startLog = nullptr;
@@ -119,30 +141,41 @@ QString TSimpleComponents::programFolder() const {
                                                  : m_environment.programFolder;
 }
 
+Clock& TSimpleComponents::clock() const {
+    return m_environment.clock != nullptr ? *m_environment.clock : systemClock();
+}
+
+// Made on first use, once per start-up: making the list may convert or write profiles.
+TProfileList& TSimpleComponents::profiles() {
+    if (!m_profiles) {
+        m_profiles = std::make_unique<TProfileList>(programFolder());
+    }
+    return *m_profiles;
+}
+
 void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     if (profile == Profile::None) {
         fProfileName = u"DEFAULT"_s;
         fStationName = u"SERV"_s;
-        mainModuleSettings().connection.profile.StationName = fStationName;
+        m_settings.connection.profile.StationName = fStationName;
         return;
     }
-    TProfileList profiles(programFolder());
     ConnectionSettings settings;
     switch (profile) {
         case Profile::Default:
         case Profile::AsStation:
             settings.profileName =
-                profiles.GetCheckProfileParam(u"Default"_s, m_environment.arguments);
-            profiles.ReadProfileNET(settings.profileName, settings.profile);
+                profiles().GetCheckProfileParam(u"Default"_s, m_environment.arguments);
+            profiles().ReadProfileNET(settings.profileName, settings.profile);
             break;
         case Profile::Dirararo:
-            settings = profiles.CreateDirararo(m_environment.arguments);
+            settings = profiles().CreateDirararo(m_environment.arguments);
             break;
         case Profile::RuzeZov:
-            settings = profiles.CreateOtherProfile(u"RuzeZov"_s);
+            settings = profiles().CreateOtherProfile(u"RuzeZov"_s);
             break;
         case Profile::Other:
-            settings = profiles.CreateOtherProfile(name);
+            settings = profiles().CreateOtherProfile(name);
             break;
         case Profile::None:
             break;
@@ -152,92 +185,86 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     }
     fProfileName = settings.profileName;
     fStationName = settings.profile.StationName;
-    mainModuleSettings().connection = settings;
+    m_settings.connection = settings;
 }
 
-void TSimpleComponents::createMainModule(bool checkVersion) {
-    if (!checkVersion) {
-        mainModuleSettings().switches.CheckVersionOn = false;
+void TSimpleComponents::createMainModule() {
+    MainModuleServices services{m_environment.messages, m_settings, clock()};
+    if (m_environment.startLocalDatabase) {
+        services.startLocalDatabase = [this] { m_environment.startLocalDatabase(profiles()); };
     }
-    MainModuleServices services{m_environment.messages, m_environment.clock != nullptr
-                                                            ? *m_environment.clock
-                                                            : systemClock()};
-    services.startLocalDatabase = m_environment.startLocalDatabase;
     // Aliases and the embedded database live beside the program.
     services.connect = [folder = programFolder()](TOraSession& session) {
         session.SetAliasFolder(folder);
         session.Connect();
     };
-    mainModule() = std::make_unique<TdmMainODAC>(std::move(services));
-    setDmMainODAC(mainModule().get());
+    m_mainModule = std::make_unique<TdmMainODAC>(std::move(services));
     showCompanyData();
 }
 
 // The company's data in the start log, for the operator to see which database this is.
 void TSimpleComponents::showCompanyData() {
-    if (GlobalReg() == nullptr || m_startLog == nullptr) {
+    if (m_globalRegistry == nullptr || m_startLog == nullptr) {
         return;
     }
     try {
         ShowProgressInfo(QString());
         for (const QString& value :
              {u"Nazwa"_s, u"Adres"_s, u"NIP"_s, u"Telefon"_s, u"BankKonto"_s}) {
-            ShowProgressInfo(GlobalReg()->ReadString(u"Ajent"_s, value, u" - "_s, true));
+            ShowProgressInfo(m_globalRegistry->ReadString(u"Ajent"_s, value, u" - "_s, true));
         }
         ShowProgressInfo(QString());
-        (m_environment.clock != nullptr ? *m_environment.clock : systemClock())
-            .sleep(std::chrono::seconds(1));
+        clock().sleep(std::chrono::seconds(1));
     } catch (...) {  // informative only
     }
 }
 
 void TSimpleComponents::openRegistries(bool languageBeforeUser) {
-    TOraSession* session = &dmMainODAC()->GetSession();
+    TOraSession* session = &m_mainModule->GetSession();
     // A missing path is no failure: the registry then addresses the tree from its root.
     if (Parts & scpGlobalReg) {
-        OpenGlobalReg(true, session);
+        m_globalRegistry = std::make_unique<TRegAccess>(session);
+        m_globalRegistry->SetDefaultPath(u"\\GLOBAL"_s, true);
     }
     if (Parts & scpLocalReg) {
-        OpenLocalReg(fStationName, true, session);
+        m_localRegistry = std::make_unique<TRegAccess>(session);
+        m_localRegistry->SetDefaultPath(u"\\WORKSTATIONS\\"_s + fStationName, true);
     }
     if (languageBeforeUser) {
         createLanguageTexts();
     }
     if (Parts & scpUserReg) {
-        OpenUserReg(u"."_s, false, session);
-    }
-    if (!languageBeforeUser) {
-        createLanguageTexts();
+        m_userRegistry = std::make_unique<TRegAccess>(session);
+        m_userRegistry->SetDefaultPath(u"\\USERS\\."_s, false);
+        m_userRegistry->SetSerwisLevel();
     }
 }
 
 void TSimpleComponents::createLanguageTexts() {
-    if (!(Parts & scpMultiLang) || languageTexts() != nullptr) {
+    if (!(Parts & scpMultiLang) || m_languageTexts != nullptr) {
         return;
     }
-    TProfileList profiles(programFolder());
     const bool writeMissing =
-        GlobalReg() != nullptr &&
-        GlobalReg()->ReadBool(u"Siec\\StacjaKonf"_s, u"ZapiszNoweZmienneLang"_s, false);
-    languageTexts() = std::make_unique<TMultiLangManager>(TMultiLangManager::programBaseName(),
-                                                          profiles.GeLangCode(), writeMissing);
+        m_globalRegistry != nullptr &&
+        m_globalRegistry->ReadBool(u"Siec\\StacjaKonf"_s, u"ZapiszNoweZmienneLang"_s, false);
+    m_languageTexts = std::make_unique<TMultiLangManager>(TMultiLangManager::programBaseName(),
+                                                          profiles().GeLangCode(), writeMissing);
 }
 
 TSimpleComponents::~TSimpleComponents() {
-    try {
-        CloseRegs();
-    } catch (...) {  // the references are gone either way
+    if (s_current == this) {
+        s_current = nullptr;
     }
-    try {
-        languageTexts().reset();
-    } catch (...) {
-    }
-    freeMainModule();
+    freeQuietly(m_userRegistry);
+    freeQuietly(m_localRegistry);
+    freeQuietly(m_globalRegistry);
+    freeQuietly(m_languageTexts);
+    freeQuietly(m_mainModule);
 }
 
 void TSimpleComponents::AssignOraSessionParameters(TOraSession& session) const {
-    if (dmMainODAC() != nullptr) {
-        dmMainODAC()->GetConnectParams(session);
+    if (m_mainModule != nullptr) {
+        m_mainModule->GetConnectParams(session);
     }
 }
 

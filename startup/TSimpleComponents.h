@@ -1,5 +1,9 @@
 #pragma once
 
+#include "startup/MainModuleSettings.h"
+#include "support/Error.h"
+#include "support/MachineSettings.h"
+
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -12,8 +16,11 @@ namespace tallyport {
 class Clock;
 class MessageSink;
 class StartLog;
+class TdmMainODAC;
 class TMultiLangManager;
 class TOraSession;
+class TProfileList;
+class TRegAccess;
 
 // What a program asks the start-up to open.
 enum TSimpleCompPart : quint8 {
@@ -34,14 +41,29 @@ struct StartUpEnvironment {
     StartLog* startLog = nullptr;  // shown while starting when scpLogForm is asked for
     QString programFolder;         // profiles and the embedded database; empty: the program's
     Clock* clock = nullptr;        // waits and the connection deadline; null: the machine's
-    std::function<void()> startLocalDatabase = nullptr;
+    // Tries to start the local database server after many failed connections, with the
+    // start-up's profiles; empty: nothing to start.
+    std::function<void(TProfileList&)> startLocalDatabase = nullptr;
+    // The switches of the connection, and the connection a start without profiles uses.
+    MainModuleSettings settings = {initialConnectionSettings(MachineSettings()), {}};
+};
+
+// Raised by every constructor when no connection could be made: "Brak połączenia z bazą
+// danych", with why the last attempt failed for whoever can show more than one line.
+class ENoConnection : public Error {
+public:
+    explicit ENoConnection(QString diagnosis);
+    const QString& diagnosis() const { return m_diagnosis; }
+
+private:
+    QString m_diagnosis;
 };
 
 // Opens the program's database environment in one step (profile, main database module and
-// connection, registries, language texts) and closes it again when destroyed. One at a time per
-// process: what it opens hangs on the process-wide references (dmMainODAC(), GlobalReg(), ...).
-// Every constructor throws Error "Brak połączenia z bazą danych" when no connection could be
-// made, after freeing whatever it had opened.
+// connection, registries, language texts), owns all of it and closes it again when destroyed.
+// Callers are handed what they need from here; the process-wide accessors of
+// startup/ProcessComponents.h read the one instance that lives. A constructor that cannot
+// connect frees whatever it had opened and throws ENoConnection.
 class TSimpleComponents {
 public:
     static std::unique_ptr<TSimpleComponents> Create(TSimpleCompParts parts,
@@ -54,6 +76,8 @@ public:
                                                             const StartUpEnvironment& environment);
     static std::unique_ptr<TSimpleComponents> CreateOtherProfile(
         const QString& profileName, TSimpleCompParts parts, const StartUpEnvironment& environment);
+    // Connects with the environment's settings as they are: no profile is read or written and no
+    // language texts are made.
     static std::unique_ptr<TSimpleComponents> CreateWithoutProfiles(
         TSimpleCompParts parts, const StartUpEnvironment& environment);
 
@@ -61,10 +85,21 @@ public:
     TSimpleComponents(const TSimpleComponents&) = delete;
     TSimpleComponents& operator=(const TSimpleComponents&) = delete;
 
+    // The instance that lives, or null; a later start-up takes over from an earlier one.
+    static TSimpleComponents* current() { return s_current; }
+
     // Copies the main module's connection parameters into a second session.
     void AssignOraSessionParameters(TOraSession& session) const;
     // A line in the start log while one is shown; nothing otherwise.
     void ShowProgressInfo(const QString& text);
+
+    // What was opened; null for the parts not asked for.
+    TdmMainODAC* mainModule() const { return m_mainModule.get(); }
+    TRegAccess* globalRegistry() const { return m_globalRegistry.get(); }
+    TRegAccess* localRegistry() const { return m_localRegistry.get(); }
+    TRegAccess* userRegistry() const { return m_userRegistry.get(); }
+    TMultiLangManager* languageTexts() const { return m_languageTexts.get(); }
+    const MainModuleSettings& settings() const { return m_settings; }
 
     TSimpleCompParts Parts;
     QString fProfileName;
@@ -78,18 +113,27 @@ private:
                                                     TSimpleCompParts parts,
                                                     const StartUpEnvironment& environment);
     QString programFolder() const;
+    Clock& clock() const;
+    TProfileList& profiles();
     void open(Profile profile, const QString& name);
     void readProfile(Profile profile, const QString& name);
-    void createMainModule(bool checkVersion);
+    void createMainModule();
     void showCompanyData();
     void openRegistries(bool languageBeforeUser);
     void createLanguageTexts();
 
-    const StartUpEnvironment& m_environment;
-    StartLog* m_startLog = nullptr;
-};
+    static inline TSimpleComponents* s_current = nullptr;
 
-// The process's language texts, when a start-up asked for them; null otherwise.
-TMultiLangManager* MultiLangManager();
+    const StartUpEnvironment m_environment;
+    MainModuleSettings m_settings;
+    StartLog* m_startLog = nullptr;
+    // Declared in the order they are made; freed the other way round, the main module last.
+    std::unique_ptr<TProfileList> m_profiles;
+    std::unique_ptr<TdmMainODAC> m_mainModule;
+    std::unique_ptr<TRegAccess> m_globalRegistry;
+    std::unique_ptr<TRegAccess> m_localRegistry;
+    std::unique_ptr<TRegAccess> m_userRegistry;
+    std::unique_ptr<TMultiLangManager> m_languageTexts;
+};
 
 }  // namespace tallyport

@@ -9,7 +9,6 @@
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
 #include "startup/ProfileSession.h"
-#include "support/MainModuleLog.h"
 #include "support/Text.h"
 
 namespace tallyport {
@@ -25,8 +24,6 @@ constexpr milliseconds kBriefWait{100};
 constexpr int kTolerableOtherErrors = 2;
 constexpr int kGaveUpErrorCount = 99;
 
-TdmMainODAC* s_mainModule = nullptr;
-
 QString messageOf(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Error*>(&error)) {
         return own->message();
@@ -40,18 +37,11 @@ QString versionText(int version) {
 
 }  // namespace
 
-TdmMainODAC* dmMainODAC() {
-    return s_mainModule;
-}
-
-void setDmMainODAC(TdmMainODAC* module) {
-    s_mainModule = module;
-}
-
 TdmMainODAC::TdmMainODAC(MainModuleServices services) : m_services(std::move(services)) {
     try {
         ConnectToDataBase();
     } catch (const std::exception& error) {
+        m_lastConnectFailure = withoutPassword(messageOf(error));
         log(-1, u"TdmMainODAC.dmMainDatabaseCreate "_s + messageOf(error));
     }
 }
@@ -70,22 +60,19 @@ TdmMainODAC::~TdmMainODAC() {
     } catch (...) {
         // Nothing more to release.
     }
-    if (s_mainModule == this) {
-        s_mainModule = nullptr;
-    }
 }
 
 void TdmMainODAC::ConnectToDataBase() {
     if (s_connectedInstance != nullptr) {
-        setDmMainODAC(s_connectedInstance);
         throw EMainODAC(
             u"Próba ponownego zainicjowania obiektu dmMainODAC. Prawdopodobnie dodałeś go do "
             "projektu i jest on tworzony automatycznie przez projekt, a powinien być inicjowany "
             "tylko poprzez DBManagera!"_s);
     }
     m_tables = {};
+    m_lastConnectFailure.clear();
     configureSession();
-    const ConnectionSwitches& switches = mainModuleSettings().switches;
+    const ConnectionSwitches& switches = m_services.settings.switches;
     Clock& clock = m_services.clock;
     milliseconds deadline = clock.now() + switches.ConnectDeadline;
     m_errorCount = 0;
@@ -96,10 +83,18 @@ void TdmMainODAC::ConnectToDataBase() {
             ++m_errorCount;
             const QString text = withoutPassword(error.message());
             log(error.ErrorCode(), text);
+            const ConnectFailureAction action =
+                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount,
+                                       databaseFileUnusable(m_session.Engine(), error));
+            m_lastConnectFailure = action.diagnosis;
+            if (switches.RetryDiagnostics && action.stop) {
+                // Not claimed as the process's instance: a start-up after the file is mended
+                // may connect.
+                ShowErrorMessage(action.diagnosis);
+                return;
+            }
             clock.sleep(kRetryWait);
             if (switches.RetryDiagnostics) {
-                const ConnectFailureAction action =
-                    diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount);
                 if (action.waitBriefly) {
                     clock.sleep(kBriefWait);
                 }
@@ -107,8 +102,8 @@ void TdmMainODAC::ConnectToDataBase() {
                     deadline = clock.now();  // ends the loop at the check below
                     m_errorCount = kGaveUpErrorCount;
                 }
-                if (!action.message.isEmpty()) {
-                    ShowErrorMessage(action.message);
+                if (action.show) {
+                    ShowErrorMessage(action.diagnosis);
                 }
                 if (action.startLocalDatabase && m_services.startLocalDatabase) {
                     m_services.startLocalDatabase();
@@ -119,6 +114,7 @@ void TdmMainODAC::ConnectToDataBase() {
             }
         } catch (const std::exception& error) {
             ++m_errorCount;
+            m_lastConnectFailure = withoutPassword(messageOf(error));
             if (m_errorCount > kTolerableOtherErrors || switches.StopOnFirstError) {
                 ShowErrorMessage(messageOf(error));
                 throw;
@@ -133,8 +129,8 @@ void TdmMainODAC::ConnectToDataBase() {
 }
 
 void TdmMainODAC::configureSession() {
-    const TRecVantoraProfile& profile = mainModuleSettings().connection.profile;
-    tallyport::configureSession(m_session, profile);
+    const TRecVantoraProfile& profile = m_services.settings.connection.profile;
+    setSessionTargetFromProfile(m_session, profile);
     m_password = profile.DBPassword;
 }
 
@@ -242,7 +238,7 @@ bool TdmMainODAC::CheckObjects(const QString& objectType, const QStringList& nam
 }
 
 bool TdmMainODAC::CheckStructures() {
-    if (!mainModuleSettings().switches.CheckStructuresOn) {
+    if (!m_services.settings.switches.CheckStructuresOn) {
         return true;
     }
     return CheckObjects(u"TABLE"_s, requiredTables()) &&
@@ -250,7 +246,7 @@ bool TdmMainODAC::CheckStructures() {
 }
 
 bool TdmMainODAC::CheckVersion() {
-    const ConnectionSwitches& switches = mainModuleSettings().switches;
+    const ConnectionSwitches& switches = m_services.settings.switches;
     if (!switches.CheckVersionOn) {
         return true;
     }

@@ -4,6 +4,7 @@
 #include "sql/TOraTable.h"
 #include "startup/Clock.h"
 #include "support/Error.h"
+#include "support/MainModuleLog.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ namespace tallyport {
 
 class MessageSink;
 class SchemaUpgrade;
+struct MainModuleSettings;
 
 // Raised when a second main module tries to connect in a process that has one.
 class EMainODAC : public Error {
@@ -26,16 +28,18 @@ public:
 // One attempt to open the session as the main module configured it; raises on failure.
 using SessionConnector = std::function<void(TOraSession&)>;
 
-// What the main module works with besides the process-wide settings (mainModuleSettings()).
+// What the main module works with.
 struct MainModuleServices {
     MessageSink& messages;
+    // The connection and the switches; read at every use, so they must outlive the module.
+    const MainModuleSettings& settings;
     Clock& clock = systemClock();
     SessionConnector connect = [](TOraSession& session) { session.Connect(); };
     // Tries to start the local database server after many failures; empty: nothing to start.
     std::function<void()> startLocalDatabase = nullptr;
     // Empty: an outdated schema is only reported.
     SchemaUpgrade* schemaUpgrade = nullptr;
-    QString logFilePath = QStringLiteral("MainODAC.Log");
+    QString logFilePath = mainModuleLogPath();
 };
 
 // The owner of the process's one database session. Creating it connects, retrying until the
@@ -57,6 +61,9 @@ public:
     TOraSession& GetSession() { return m_session; }
     // Failed attempts of the last connection run (99 once a wrong password ended it).
     int ErrorCount() const { return m_errorCount; }
+    // Why the last failed attempt of the last connection run failed, as diagnosed; empty when
+    // none failed.
+    const QString& LastConnectFailure() const { return m_lastConnectFailure; }
 
     void ConnectToDataBase();
     // Pings a connected session, connects one that is not; false (and a log line) on failure.
@@ -83,6 +90,8 @@ public:
     bool CheckStructures();
     // Reports a schema version other than the expected one and always returns true.
     bool CheckVersion();
+    // The upgrade that CheckVersion runs; null: an outdated schema is only reported.
+    void SetSchemaUpgrade(SchemaUpgrade* upgrade) { m_services.schemaUpgrade = upgrade; }
 
     // Copies the connection parameters (password included) into a second, disconnected session.
     void GetConnectParams(TOraSession& newOraSession) const;
@@ -107,10 +116,7 @@ private:
     QString m_password;     // the one given to the session, kept out of logs and messages
     std::array<std::array<std::unique_ptr<TOraTable>, 2>, kMaxTableNumber + 1> m_tables;
     int m_errorCount = 0;
+    QString m_lastConnectFailure;
 };
-
-// The process's main module as start-up registered it; null when there is none.
-TdmMainODAC* dmMainODAC();
-void setDmMainODAC(TdmMainODAC* module);
 
 }  // namespace tallyport

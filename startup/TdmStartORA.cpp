@@ -1,5 +1,6 @@
 #include "startup/TdmStartORA.h"
 
+#include "profiles/TProfileList.h"
 #include "sql/ConnectionTarget.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSession.h"
@@ -24,9 +25,7 @@ constexpr std::chrono::milliseconds kNetworkStartLimit = std::chrono::minutes(72
 }  // namespace
 
 TdmStartORA::TdmStartORA(LocalDatabaseStartEnvironment environment)
-    : m_environment(std::move(environment)),
-      m_profiles(m_environment.programFolder, m_environment.machineSettings,
-                 m_environment.profileLog) {}
+    : m_environment(std::move(environment)) {}
 
 bool TdmStartORA::NetworkStart() {
     const auto lock = takeStartLock();
@@ -119,8 +118,8 @@ std::unique_ptr<QLockFile> TdmStartORA::takeStartLock() const {
 
 void TdmStartORA::configureProbeSession(TOraSession& session) {
     TRecVantoraProfile profile;
-    m_profiles.ReadProfileNET(u"default"_s, profile);
-    configureSession(session, profile);
+    m_environment.profiles.ReadProfileNET(u"default"_s, profile);
+    setSessionTargetFromProfile(session, profile);
     session.SetAliasFolder(m_environment.programFolder);
 }
 

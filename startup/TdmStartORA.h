@@ -1,9 +1,7 @@
 #pragma once
 
-#include "profiles/TProfileList.h"
 #include "startup/Clock.h"
 #include "startup/OraStartSettings.h"
-#include "support/Log.h"
 #include "support/MachineSettings.h"
 
 #include <QCoreApplication>
@@ -19,14 +17,16 @@ namespace tallyport {
 class ProgramRun;
 class StartLog;
 class TOraSession;
+class TProfileList;
 
 // What the local database start works with.
 struct LocalDatabaseStartEnvironment {
     StartLog& startLog;
+    // The profiles "default" and "Install" name what to probe and start.
+    TProfileList& profiles;
     // The profiles, aliases.ini and the SQLite files that bare aliases name.
     QString programFolder = QCoreApplication::applicationDirPath();
     MachineSettings machineSettings = MachineSettings();
-    DiagnosticLog& profileLog = DiagnosticLog::process();
     Clock& clock = systemClock();
     // Holds the lock file that keeps two processes from starting the database at once.
     QString tempFolder = QDir::tempPath();
@@ -61,7 +61,6 @@ private:
     void writeLine(const QString& text);
 
     LocalDatabaseStartEnvironment m_environment;
-    TProfileList m_profiles;
 };
 
 // What the main module calls after many failed connections: the network start and, when it

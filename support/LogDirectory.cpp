@@ -29,6 +29,12 @@ QString withTrailingSeparator(const QString& folder) {
 
 }  // namespace
 
+#ifdef Q_OS_WIN
+constexpr bool kBuiltInLogDirectoryIsShared = true;
+#else
+constexpr bool kBuiltInLogDirectoryIsShared = false;
+#endif
+
 QString builtInLogDirectory() {
 #ifdef Q_OS_WIN
     return u"c:\\vantora\\log\\"_s;
@@ -48,7 +54,7 @@ LogSettings resolveLogSettings(MachineSettings& settings) {
             resolved.directory = withTrailingSeparator(*directory);
         }
         resolved.enabled = settings.readBool(kLogKey, kSwitchValue).value_or(true);
-    } else {
+    } else if (kBuiltInLogDirectoryIsShared) {
         // Without the right to write machine-wide settings the built-in values simply stay.
         settings.writeString(kLogKey, kDirectoryValue, resolved.directory);
         settings.writeBool(kLogKey, kSwitchValue, true);

@@ -13,12 +13,15 @@ struct LogSettings {
     bool enabled = true;
 };
 
-// "c:\vantora\log\" on Windows; elsewhere the per-user state folder's "tallyport/log/".
+// "c:\vantora\log\" on Windows, one folder for every user of the machine; elsewhere the per-user
+// state folder's "tallyport/log/".
 QString builtInLogDirectory();
 
 // Reads the directory and the switch from the machine-wide key "\Software\Orvel\Log" (values
-// "Log" and "ZapisLogow"), creating the key with the built-in folder and the switch on when it is
-// missing, and creates the folder. Never fails: what cannot be read keeps the built-in values.
+// "Log" and "ZapisLogow") and creates the folder. A missing key means the built-in folder with the
+// switch on; the key is then written for the administrator to edit only where that folder is
+// shared by all users: a per-user folder stored machine-wide would send every other user's lines
+// to the first user's home. Never fails: what cannot be read keeps the built-in values.
 LogSettings resolveLogSettings(MachineSettings& settings);
 
 // A log file's path in the directory: trailing blanks removed and a name given with a drive

@@ -1,10 +1,15 @@
 #include "support/MainModuleLog.h"
 
+#include "support/Log.h"
 #include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tallyport {
+
+QString mainModuleLogPath() {
+    return logFilePath(DiagnosticLog::process().settings().directory, u"MainODAC.Log");
+}
 
 void writeMainModuleLog(int code, QStringView text, const QDateTime& now,
                         const QString& filePath) noexcept {

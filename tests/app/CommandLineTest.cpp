@@ -66,6 +66,14 @@ TEST(CommandLineTest, TimesInADaylightSavingGapAreTakenAsWritten) {
     EXPECT_EQ(line.to, at(2024, 10, 27, 2, 30));
 }
 
+TEST(CommandLineTest, ReadsTheUpgradeCommand) {
+    const CommandLine line =
+        parseCommandLine({u"upgrade"_s, u"-P=Biuro"_s, u"--scripts=/srv/aktualizacja"_s});
+    ASSERT_EQ(line.command, Command::Upgrade) << line.error.toStdString();
+    EXPECT_EQ(line.scripts, u"/srv/aktualizacja"_s);
+    EXPECT_FALSE(parseCommandLine({u"upgrade"_s}).scripts.has_value());
+}
+
 TEST(CommandLineTest, OtherCommandsAndMistakes) {
     const struct {
         QStringList arguments;
@@ -90,6 +98,9 @@ TEST(CommandLineTest, OtherCommandsAndMistakes) {
         {{u"export"_s, u"--from"_s, u"2024-04-01"_s, u"--to"_s, u"2024-03-31"_s}, Command::Invalid},
         {{u"export"_s, u"--month"_s, u"2024-13"_s}, Command::Invalid},
         {{u"export"_s, u"--month"_s, u"2024-03"_s, u"--from"_s, u"2024-03-01"_s}, Command::Invalid},
+        {{u"upgrade"_s, u"--help"_s}, Command::Help},
+        {{u"upgrade"_s, u"--scripts"_s}, Command::Invalid},
+        {{u"upgrade"_s, u"--dir"_s, u"/tmp"_s}, Command::Invalid},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);

@@ -5,8 +5,8 @@
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
 #include "sql/TOraSession.h"
+#include "tests/app/ProgramFolderTest.h"
 #include "tests/common/QtPrinters.h"
-#include "tests/common/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,27 +22,15 @@ using namespace Qt::StringLiterals;
 
 // The headless export on a program folder of its own: the embedded database xe.db made by the
 // sample generator, profiles, the configuration file and the machine-wide settings.
-class ExportCommandTest : public ::testing::Test {
+class ExportCommandTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        // Logs into the scratch folder; the connection gives up after two seconds.
-        dir.write(u"machine.ini"_s,
-                  "[\\Software\\Orvel\\Log]\nLog=" + dir.filePath(u"log"_s).toUtf8() +
-                      "\nZapisLogow=1\n[\\Software\\Orvel\\Vantora\\Tallyport]\n"
-                      "ConnectDeadlineSeconds=2\n");
-        qputenv("TALLYPORT_MACHINE_SETTINGS", dir.filePath(u"machine.ini"_s).toUtf8());
-        dir.write(u"xe.db"_s, {});
+        ProgramFolderTest::SetUp();
         TOraSession session;
         connectEmbedded(session);
         createSampleDatabase(session, {200, 40});
         dir.write(u"tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=4\r\n");
         ASSERT_TRUE(QDir(dir.path()).mkdir(u"out"_s));
-    }
-
-    void connectEmbedded(TOraSession& session) const {
-        session.SetAliasFolder(dir.path());
-        session.SetServer(u"xe"_s);
-        session.Connect();
     }
 
     struct Run {
@@ -99,8 +87,6 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    test::TempDir dir;
 };
 
 TEST_F(ExportCommandTest, WritesWhatTheEngineWritesAndRemembersThePeriod) {
@@ -172,10 +158,24 @@ TEST_F(ExportCommandTest, UnreachableServerEndsWithAClearMessage) {
     arguments << u"-P=Zdalny"_s;
     const Run result = run(arguments);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.endsWith(u"Brak połączenia z bazą danych"_s))
-        << result.err.toStdString();
+    // The final message says why, even when the retries ended before any message was shown.
+    const QString finalMessage = result.err.mid(result.err.lastIndexOf(u"Brak połączenia"_s));
+    EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
+        << finalMessage.toStdString();
+    EXPECT_TRUE(finalMessage.contains(u"Nr błędu: 12541"_s)) << finalMessage.toStdString();
     EXPECT_FALSE(result.err.contains(u"sekret-123"_s));
     EXPECT_TRUE(QDir(dir.filePath(u"out"_s)).isEmpty());
+}
+
+TEST_F(ExportCommandTest, MissingDatabaseFileEndsAtOnceNamingTheFile) {
+    QFile::remove(dir.filePath(u"xe.db"_s));
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
+    EXPECT_EQ(result.exitCode, 1);
+    const QString finalMessage = result.err.mid(result.err.lastIndexOf(u"Brak połączenia"_s));
+    EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
+        << finalMessage.toStdString();
+    EXPECT_TRUE(finalMessage.contains(dir.filePath(u"xe.db"_s))) << finalMessage.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"xe.db"_s)));  // never made empty
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void PostgresServer::configure(TOraSession& session, const QString& databaseName
     session.SetPassword(password);
 }
 
-TestDatabase::TestDatabase(OraEngine engine, const PostgresServer* server)
+TestDatabase::TestDatabase(OraEngine engine, const PostgresServer* server,
+                           CharacterClasses characterClasses)
     : m_engine(engine), m_server(server) {
     if (engine == OraEngine::Sqlite) {
         QFile file(m_dir.filePath(u"central.db"_s));  // SQLite takes an empty file as empty
@@ -46,7 +47,10 @@ TestDatabase::TestDatabase(OraEngine engine, const PostgresServer* server)
     TOraSession admin;
     m_server->configure(admin, m_server->adminDatabase);
     admin.Connect();
-    admin.ExecSQL(u"CREATE DATABASE "_s + m_postgresName);
+    admin.ExecSQL(u"CREATE DATABASE "_s + m_postgresName +
+                  (characterClasses == CharacterClasses::C
+                       ? u" TEMPLATE template0 ENCODING 'UTF8' LC_CTYPE 'C' LC_COLLATE 'C'"_s
+                       : QString()));
 }
 
 TestDatabase::~TestDatabase() {
@@ -92,7 +96,8 @@ void EngineTest::SetUp() {
             GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; PostgreSQL run skipped";
         }
     }
-    m_database = std::make_unique<TestDatabase>(engine(), m_server ? &*m_server : nullptr);
+    m_database = std::make_unique<TestDatabase>(engine(), m_server ? &*m_server : nullptr,
+                                                m_characterClasses);
     m_session = m_database->connect();
 }
 

@@ -25,11 +25,16 @@ struct PostgresServer {
     void configure(TOraSession& session, const QString& databaseName) const;
 };
 
+// How a new PostgreSQL database classifies characters: as the server's default locale, or as
+// "C", where upper() and lower() change ASCII letters only.
+enum class CharacterClasses { ServerDefault, C };
+
 // A fresh empty database for one test: an SQLite file in a scratch folder, or a new database
 // on the test server, dropped again at the end, so that parallel tests never meet.
 class TestDatabase {
 public:
-    TestDatabase(OraEngine engine, const PostgresServer* server);
+    TestDatabase(OraEngine engine, const PostgresServer* server,
+                 CharacterClasses characterClasses = CharacterClasses::ServerDefault);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -62,6 +67,8 @@ protected:
     TestDatabase& database() { return *m_database; }
 
     std::optional<PostgresServer> m_server;
+    // Set by a fixture's constructor to run its PostgreSQL tests on an ASCII-only database.
+    CharacterClasses m_characterClasses = CharacterClasses::ServerDefault;
     std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<TOraSession> m_session;
 };

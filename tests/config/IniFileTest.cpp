@@ -185,6 +185,12 @@ TEST_F(IniFileTest, KeepsPolishLettersInEitherEncoding) {
     EXPECT_EQ(plain.readString(u"S", u"k", {}), u"łł");
 }
 
+TEST_F(IniFileTest, SeveralKeysInOneWrite) {
+    const IniFile ini = iniWith("; kept\r\n[S]\r\nk=1\r\n");
+    ini.writeStrings({{u"S", u"k", u"2"_s}, {u"T", u"m", u"x"_s}, {u"s", u"n", u"3"_s}});
+    EXPECT_EQ(bytes(), "; kept\r\n[S]\r\nk=2\r\nn=3\r\n[T]\r\nm=x\r\n");
+}
+
 TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheFile) {
     const QString inMissingFolder = dir.filePath(u"no/such/folder/t.ini"_s);
     try {

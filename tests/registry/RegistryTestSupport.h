@@ -29,9 +29,12 @@ public:
     ~ScopedPolishLocale() { QLocale::setDefault(QLocale::system()); }
 };
 
-// A fresh central schema on each engine, with plain SQL for looking behind the registry.
+// A fresh central schema on each engine, with plain SQL for looking behind the registry. The
+// PostgreSQL database classifies characters as "C": names must match whatever the server's
+// locale, and that is the locale where upper() helps least.
 class RegistryEngineTest : public EngineTest {
 protected:
+    RegistryEngineTest() { m_characterClasses = CharacterClasses::C; }
     void SetUp() override;
 
     // The first column of the first row, or an invalid value when there is no row.

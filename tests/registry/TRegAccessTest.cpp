@@ -175,6 +175,32 @@ TEST_P(RegAccessTest, AWriteCreatesTheMissingKeysWithTheInstancesLevel) {
               reglevel::kAdmin);
 }
 
+TEST_P(RegAccessTest, ACheckedDefaultPathThatDoesNotExistLeavesTheRoot) {
+    TRegAccess reg(&session());
+    EXPECT_FALSE(reg.SetDefaultPath(u"\\GLOBAL"_s, true));
+    EXPECT_EQ(reg.pDefaultPath(), QString());
+    EXPECT_FALSE(reg.DefaultPathOK());
+    EXPECT_TRUE(reg.CheckDefaultPathOK());
+    ASSERT_TRUE(reg.WriteString(kRewizor, u"OutputDir"_s, u"c:\\out"_s));
+    EXPECT_TRUE(reg.KeyExists(u"\\Rewizor"_s));
+    EXPECT_EQ(rowCount(), 2);  // Rewizor directly under the root, and its value
+
+    ASSERT_TRUE(global->WriteString(kRewizor, u"OutputDir"_s, u"c:\\global"_s));
+    EXPECT_TRUE(reg.SetDefaultPath(u"\\GLOBAL"_s, true));
+    EXPECT_EQ(reg.pDefaultPath(), u"\\GLOBAL"_s);
+    EXPECT_EQ(reg.ReadString(kRewizor, u"OutputDir"_s, {}), u"c:\\global"_s);
+}
+
+// On a PostgreSQL database whose LC_CTYPE is C the engine's upper() leaves Polish letters alone.
+TEST_P(RegAccessTest, PolishNamesAreFoundInAnyCaseWhateverTheServersLocale) {
+    for (const QString& text : {u"pierwszy"_s, u"drugi"_s, u"trzeci"_s}) {
+        EXPECT_TRUE(global->WriteString(u"Łódź"_s, u"Źródło"_s, text)) << text.toStdString();
+    }
+    EXPECT_EQ(rowCount(), 3);  // GLOBAL, Łódź and the value: nothing made twice
+    EXPECT_EQ(global->ReadString(u"łÓDŹ"_s, u"źRÓDŁO"_s, {}), u"trzeci"_s);
+    EXPECT_TRUE(global->KeyExists(u"\\ŁÓDŹ"_s));
+}
+
 TEST_P(RegAccessTest, TwoSessionsSeeEachOthersWrites) {
     const std::unique_ptr<TOraSession> otherSession = database().connect();
     const std::unique_ptr<TRegAccess> other = CreateOwnGlobalReg(otherSession.get());

@@ -1,7 +1,5 @@
 #include "schema/SchemaUpgrade.h"
-#include "schema/TAppDBTools.h"
 #include "sql/TOraSQL.h"
-#include "startup/MainModuleSession.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
 #include "startup/StandardErrorMessageSink.h"
@@ -61,21 +59,11 @@ private:
     const int& m_attempts;
 };
 
-// Each test starts from the built-in settings and leaves the process's settings as it found them.
+// Each test starts from the built-in settings.
 class MainModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_savedSettings = mainModuleSettings();
-        mainModuleSettings() = MainModuleSettings{
-            initialConnectionSettings(MachineSettings(dir.filePath(u"machine.ini"_s))), {}};
-    }
-    void TearDown() override {
-        mainModuleSettings() = m_savedSettings;
-        setDmMainODAC(nullptr);
-    }
-
-    ConnectionSwitches& switches() { return mainModuleSettings().switches; }
-    TRecVantoraProfile& profile() { return mainModuleSettings().connection.profile; }
+    ConnectionSwitches& switches() { return settings.switches; }
+    TRecVantoraProfile& profile() { return settings.connection.profile; }
 
     // Every attempt fails with `failure` until `failures` attempts have failed; then the
     // session connects to an SQLite file of the scratch folder.
@@ -100,6 +88,7 @@ protected:
 
     MainModuleServices services(SessionConnector connector) {
         return MainModuleServices{.messages = sink,
+                                  .settings = settings,
                                   .clock = clock,
                                   .connect = std::move(connector),
                                   .startLocalDatabase = [this] { localStarts.push_back(attempts); },
@@ -123,6 +112,8 @@ protected:
     }
 
     TempDir dir;
+    MainModuleSettings settings{
+        initialConnectionSettings(MachineSettings(dir.filePath(u"machine.ini"_s))), {}};
     FakeClock clock;
     int attempts = 0;
     RecordingMessageSink sink{attempts};
@@ -137,8 +128,6 @@ private:
         session.SetDirect(false);
         session.Connect();
     }
-
-    MainModuleSettings m_savedSettings;
 };
 
 struct DiagnosisCase {
@@ -262,6 +251,53 @@ TEST_F(MainModuleTest, DeadlineIsASettingAndASuccessEndsTheRetries) {
     EXPECT_EQ(logLines().size(), 2);
 }
 
+// Neither a missing database file nor one that is not a database can appear by waiting: the
+// first failure ends the retries and says which file and why.
+TEST_F(MainModuleTest, UnusableDatabaseFileEndsTheRetriesAtOnce) {
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content;  // none: no file
+        QString cause;
+    } cases[] = {
+        {"missing", std::nullopt, u"unable to open database file"_s},
+        {"not a database", QByteArray(4096, 'x'), u"file is not a database"_s},
+    };
+    const QString file = dir.filePath(u"central.db"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        if (c.content) {
+            dir.write(u"central.db"_s, *c.content);
+        }
+        sink.shown.clear();
+        const milliseconds start = clock.now();
+        QString diagnosis;
+        {
+            TdmMainODAC module(services([&](TOraSession& session) {
+                ++attempts;
+                session.SetAliasFolder(dir.path());
+                session.SetServer(u"central"_s);
+                session.Connect();
+            }));
+            EXPECT_FALSE(module.GetSession().Connected());
+            EXPECT_EQ(module.ErrorCount(), 1);
+            diagnosis = module.LastConnectFailure();
+        }
+        EXPECT_EQ(clock.now(), start);  // no wait for a retry that cannot help
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, diagnosis);
+        EXPECT_TRUE(diagnosis.contains(file)) << diagnosis.toStdString();
+        EXPECT_TRUE(diagnosis.contains(c.cause)) << diagnosis.toStdString();
+
+        // Not claimed as the process's instance: once the file is there, a new module connects.
+        QFile::remove(file);
+        dir.write(u"central.db"_s, {});
+        TdmMainODAC mended(services(connecting()));
+        EXPECT_TRUE(mended.GetSession().Connected());
+        EXPECT_TRUE(mended.LastConnectFailure().isEmpty());
+    }
+}
+
 TEST_F(MainModuleTest, StopOnFirstErrorLeavesAfterOneFailureWithoutClaimingTheProcess) {
     switches().StopOnFirstError = true;
     {
@@ -307,15 +343,12 @@ TEST_F(MainModuleTest, SecondInstanceIsRefusedWhileTheFirstLives) {
         TdmMainODAC second(services(connecting()));
         EXPECT_FALSE(second.GetSession().Connected());
         EXPECT_EQ(attempts, 0);
-        EXPECT_EQ(dmMainODAC(), first.get());  // pointed back at the connected one
         EXPECT_TRUE(logLines().last().contains(
             u"Błąd : -1 - TdmMainODAC.dmMainDatabaseCreate Próba ponownego zainicjowania obiektu "
             "dmMainODAC."_s));
         EXPECT_THROW(second.ConnectToDataBase(), EMainODAC);
     }
-    EXPECT_EQ(dmMainODAC(), first.get());
     first.reset();
-    EXPECT_EQ(dmMainODAC(), nullptr);
     TdmMainODAC third(services(connecting()));
     EXPECT_TRUE(third.GetSession().Connected());
 }
@@ -407,10 +440,9 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        m_savedSettings = mainModuleSettings();
-        mainModuleSettings().switches = {};
         module = std::make_unique<TdmMainODAC>(
             MainModuleServices{.messages = sink,
+                               .settings = settings,
                                .clock = clock,
                                .connect =
                                    [this](TOraSession& session) {
@@ -423,10 +455,7 @@ protected:
         run(u"CREATE TABLE tablesver (majversion integer, minversion integer)"_s);
     }
     void TearDown() override {
-        if (m_savedSettings) {
-            module.reset();
-            mainModuleSettings() = *m_savedSettings;
-        }
+        module.reset();
         EngineTest::TearDown();
     }
 
@@ -447,14 +476,12 @@ protected:
         int alterations = 0;
     };
 
+    MainModuleSettings settings{initialConnectionSettings(MachineSettings()), {}};
     FakeClock clock;
     int attempts = 0;
     RecordingMessageSink sink{attempts};
     RecordingUpgrade upgrade;
     std::unique_ptr<TdmMainODAC> module;
-
-private:
-    std::optional<MainModuleSettings> m_savedSettings;
 };
 
 TEST_P(MainModuleEngineTest, TransactionsAndSavepoints) {
@@ -519,7 +546,7 @@ TEST_P(MainModuleEngineTest, StructureCheckReportsTheMissingObjects) {
     EXPECT_TRUE(sink.shown[0].text.contains(u"obiektów: AUTO,BANK,BODZIAL,"_s));
     EXPECT_FALSE(sink.shown[0].text.contains(u"AKTOR"_s));
 
-    mainModuleSettings().switches.CheckStructuresOn = false;
+    settings.switches.CheckStructuresOn = false;
     EXPECT_TRUE(module->CheckStructures());
     EXPECT_EQ(sink.shown.size(), 1u);
 }
@@ -572,7 +599,7 @@ TEST_P(MainModuleEngineTest, VersionCheckReportsOrOffersAnUpgrade) {
         if (c.row) {
             run(u"INSERT INTO tablesver VALUES (%1, %2)"_s.arg(c.row->first).arg(c.row->second));
         }
-        mainModuleSettings().switches.OfferUpgrade = c.offerUpgrade;
+        settings.switches.OfferUpgrade = c.offerUpgrade;
         sink.answer = c.answer;
         sink.shown.clear();
         upgrade = {};
@@ -587,7 +614,7 @@ TEST_P(MainModuleEngineTest, VersionCheckReportsOrOffersAnUpgrade) {
         EXPECT_EQ(upgrade.upgrades, c.upgrades);
         EXPECT_EQ(upgrade.alterations, 1);
     }
-    mainModuleSettings().switches.CheckVersionOn = false;
+    settings.switches.CheckVersionOn = false;
     run(u"DELETE FROM tablesver"_s);
     upgrade = {};
     sink.shown.clear();
@@ -603,18 +630,6 @@ TEST_P(MainModuleEngineTest, PingAndCheckConnectionReconnect) {
     EXPECT_FALSE(module->Ping());
     EXPECT_TRUE(module->CheckConnection());
     EXPECT_TRUE(module->GetSession().Connected());
-}
-
-TEST_P(MainModuleEngineTest, MainModuleSessionIsTheRegisteredModulesSession) {
-    EXPECT_EQ(mainModuleSessionOrNone(), nullptr);
-    EXPECT_THROW(mainModuleSession(), EOraError);  // not registered yet
-    setDmMainODAC(module.get());
-    run(u"INSERT INTO tablesver VALUES (2, 128)"_s);
-    EXPECT_EQ(TAppDBTools::GetDBVersion(mainModuleSession()), Money::fromUnits(21280));
-    EXPECT_TRUE(
-        TAppDBTools::CzyIstniejeKolumna(u"TablesVer"_s, u"minversion"_s, mainModuleSession()));
-    module.reset();
-    EXPECT_EQ(dmMainODAC(), nullptr);
 }
 
 TALLYPORT_ENGINE_TEST_SUITE(MainModuleEngineTest);
@@ -659,8 +674,10 @@ TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
             u"SERV"_s,  server->user, c.password,
             c.database, server->host, QString::number(c.noListener ? 1 : server->port),
             true};
-        TdmMainODAC module(MainModuleServices{
-            .messages = sink, .clock = clock, .logFilePath = dir.filePath(u"MainODAC.Log"_s)});
+        TdmMainODAC module(MainModuleServices{.messages = sink,
+                                              .settings = settings,
+                                              .clock = clock,
+                                              .logFilePath = dir.filePath(u"MainODAC.Log"_s)});
         EXPECT_EQ(module.GetSession().Connected(), c.code == 0);
         const QStringList lines = logLines();
         ASSERT_EQ(lines.size(), c.attempts);

@@ -1,4 +1,5 @@
 #include "profiles/ProfileScrambler.h"
+#include "profiles/TProfileList.h"
 #include "startup/ConsoleStartLog.h"
 #include "startup/OraStartSettings.h"
 #include "startup/StartLog.h"
@@ -59,7 +60,7 @@ QByteArray printedBy(const QStringList& arguments, void (*use)(StartLog&)) {
 }
 
 TEST(ConsoleStartLogTest, WritePadsTo66AndTheLineEndsWithWriteLnOrClose) {
-    const QByteArray printed = printedBy({u"tallyport"_s}, [](StartLog& log) {
+    const QByteArray printed = printedBy({}, [](StartLog& log) {
         log.Show();
         log.Write(u"Uruchamianie"_s);
         log.WriteLn(u"OK"_s);
@@ -72,18 +73,19 @@ TEST(ConsoleStartLogTest, WritePadsTo66AndTheLineEndsWithWriteLnOrClose) {
     EXPECT_EQ(QString::fromUtf8(printed), expected);
 }
 
-TEST(ConsoleStartLogTest, HideScreenAmongParametersOneToFourSilencesIt) {
+TEST(ConsoleStartLogTest, HideScreenAmongTheFirstFourParametersSilencesIt) {
+    // As the program hands them on: its own name already stripped.
     const struct {
         QStringList arguments;
         bool silent;
     } cases[] = {
-        {{u"tallyport"_s, u"HIDESCREEN"_s}, true},
-        {{u"tallyport"_s, u"-P=Test"_s, u"-hideScreen"_s}, true},
-        {{u"tallyport"_s, u"a"_s, u"b"_s, u"c"_s, u"hidescreen"_s}, true},
-        {{u"tallyport"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"HIDESCREEN"_s}, false},
-        {{u"HIDESCREEN"_s}, false},  // the program's own name
-        {{u"tallyport"_s, u"--HIDESCREEN"_s}, false},
-        {{u"tallyport"_s, u"HIDESCREEN=1"_s}, false},
+        {{u"HIDESCREEN"_s}, true},
+        {{u"-P=Test"_s, u"-hideScreen"_s}, true},
+        {{u"a"_s, u"b"_s, u"c"_s, u"hidescreen"_s}, true},
+        {{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"HIDESCREEN"_s}, false},
+        {{u"--HIDESCREEN"_s}, false},
+        {{u"HIDESCREEN=1"_s}, false},
+        {{}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -107,6 +109,7 @@ protected:
             (u"[\\Software\\Orvel\\Log]\nLog="_s + dir.filePath(u"logs"_s) + u"\n"_s).toUtf8());
         QDir().mkpath(dir.filePath(u"program"_s));
         QDir().mkpath(dir.filePath(u"tmp"_s));
+        profileList.emplace(dir.filePath(u"program"_s), machineSettings(), profileLog);
     }
 
     MachineSettings machineSettings() const {
@@ -114,9 +117,9 @@ protected:
     }
     LocalDatabaseStartEnvironment environment(StartLog& startLog, Clock& startClock) {
         return {.startLog = startLog,
+                .profiles = *profileList,
                 .programFolder = dir.filePath(u"program"_s),
                 .machineSettings = machineSettings(),
-                .profileLog = profileLog,
                 .clock = startClock,
                 .tempFolder = dir.filePath(u"tmp"_s)};
     }
@@ -162,6 +165,7 @@ protected:
 
     test::TempDir dir;
     DiagnosticLog profileLog{MachineSettings(dir.filePath(u"machine.ini"_s))};
+    std::optional<TProfileList> profileList;  // made once the folders are there
     RecordingStartLog log;
     FakeClock clock;
 };

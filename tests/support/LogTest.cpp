@@ -188,12 +188,22 @@ TEST_F(LogTest, DirectoryAndSwitchComeFromTheMachineSettings) {
         EXPECT_TRUE(c.directory.isEmpty() || QFileInfo(c.directory).isDir()) << c.name;
     }
 
-    // A first run creates the key with the built-in values for the administrator to edit.
+    // A first run stores the built-in folder for the administrator to edit only where it is one
+    // folder for all users; a per-user folder stored machine-wide would catch everyone's lines.
     const MachineSettings written(dir.filePath(u"machine.ini"_s));
     QFile::remove(written.filePath());
     DiagnosticLog(written).settings();
+#ifdef Q_OS_WIN
     EXPECT_EQ(written.readString(u"\\Software\\Orvel\\Log", u"Log"), builtInLogDirectory());
     EXPECT_EQ(written.readBool(u"\\Software\\Orvel\\Log", u"ZapisLogow"), true);
+#else
+    EXPECT_FALSE(written.keyExists(u"\\Software\\Orvel\\Log"));
+    {
+        const ScopedEnvironment otherUser("XDG_STATE_HOME", dir.filePath(u"other"_s).toUtf8());
+        EXPECT_EQ(DiagnosticLog(written).settings().directory,
+                  dir.filePath(u"other/tallyport/log/"_s));
+    }
+#endif
 
     // Read once per process: a later change of the settings is not seen.
     DiagnosticLog resolvedOnce(written);
@@ -225,6 +235,15 @@ TEST_F(LogTest, StackTraceEntryNamesWhereAndWhenceTheExceptionCame) {
                   u"Skąd: tallyport::Error Brak połączenia z bazą\r\n"
                   u"Stack Trace: \r\n"_s +
                   separator + u"09:06:04 | TdmAccRejestr\r\nbez wyjątku\r\n - \r\n"_s);
+}
+
+TEST(MainModuleLogTest, LiesInTheLogDirectoryNotTheCurrentOne) {
+    const test::TempDir dir;
+    dir.write(u"machine.ini"_s,
+              "[\\Software\\Orvel\\Log]\nLog=" + dir.filePath(u"logs"_s).toUtf8());
+    const ScopedEnvironment settings("TALLYPORT_MACHINE_SETTINGS",
+                                     dir.filePath(u"machine.ini"_s).toUtf8());
+    EXPECT_EQ(mainModuleLogPath(), dir.filePath(u"logs/MainODAC.Log"_s));
 }
 
 TEST(MainModuleLogTest, LineHasDateMinuteCodeAndText) {

@@ -1,0 +1,244 @@
+#include "ui/TfExport.h"
+
+#include "app/DefaultPeriods.h"
+#include "app/ExportAction.h"
+#include "app/ExportSettings.h"
+#include "export/ExportCancelled.h"
+#include "export/ExportObserver.h"
+#include "startup/MessageSink.h"
+#include "startup/TdmMainODAC.h"
+#include "startup/TdmStartORA.h"
+#include "support/Error.h"
+#include "ui/FolderEdit.h"
+#include "ui/PeriodBoundBox.h"
+#include "ui/TfKonfiguracja.h"
+#include "ui/TfNowaEmisja.h"
+#include "ui/TfStartLog.h"
+#include "ui/TfWaiting.h"
+#include "ui/WindowFont.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize kClientSize{496, 316};
+
+QLabel* boldLabel(const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setFont(windowFont(true));
+    return label;
+}
+
+QPushButton* boldButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(windowFont(true));
+    return button;
+}
+
+}  // namespace
+
+TfExport::TfExport(MessageSink& messages, const QStringList& arguments, const ProgramFiles& files,
+                   Clock* clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_messages(messages),
+      m_files(files),
+      m_startLog(new TfStartLog(arguments, this)),
+      m_environment{messages, arguments, m_startLog, files.folder, clock} {
+    // After many failed connections the local database server is started, its lines in the
+    // start log window.
+    m_environment.startLocalDatabase = [this](TProfileList& profiles) {
+        StartLocalDatabase({*m_startLog, profiles, m_files.folder});
+    };
+    buildControls();
+    createActions();
+    FormCreate();
+}
+
+TfExport::~TfExport() = default;  // SC closes the database environment
+
+void TfExport::buildControls() {
+    setFont(windowFont());
+    setFixedSize(kClientSize);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(grey);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    imBackground = new QLabel(panel);
+    imBackground->hide();
+
+    m_od = new PeriodBoundBox(u"&Od "_s, panel);
+    m_do = new PeriodBoundBox(u"&Do"_s, panel);
+    m_dir = new FolderEdit(panel);
+    m_dir->setText(u"."_s);
+    auto* period = new QHBoxLayout;
+    period->addWidget(m_od);
+    period->addWidget(m_do);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(boldLabel(u"Dane za okres:"_s, panel));
+    panelLayout->addLayout(period);
+    panelLayout->addWidget(boldLabel(u"Nazwa katalogu:"_s, panel));
+    panelLayout->addWidget(m_dir);
+
+    m_export = boldButton(u"Eksport"_s, this);
+    m_export->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_configuration = boldButton(u"Konfiguracja"_s, this);
+    m_close = boldButton(u"Zamknij"_s, this);
+    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(m_export, &QPushButton::clicked, this, &TfExport::bExpDokClick);
+    connect(m_configuration, &QPushButton::clicked, this, &TfExport::BitBtn1Click);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_configuration);
+    buttons->addWidget(m_close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel, 1);
+    layout->addLayout(buttons);
+
+    m_waiting = new TfWaiting(this);
+}
+
+void TfExport::createActions() {
+    const auto action = [this](const QString& caption) {
+        m_actions.append(new QAction(caption, this));
+        return m_actions.back();
+    };
+    action(u"Eksportuj kont&rahentów"_s);
+    action(u"Ek&sportuj emisję"_s);
+    connect(action(u"&Nowa emisja"_s), &QAction::triggered, this, &TfExport::acNowaEmisjaExecute);
+    action(u"&Usuń emisję"_s);
+    action(u"&Zamknij"_s);
+    connect(action(u"&Konfiguracja"_s), &QAction::triggered, this, &TfExport::BitBtn1Click);
+}
+
+void TfExport::FormCreate() {
+    // The empty background image covers the top panel, behind its controls.
+    layout()->activate();
+    QWidget* panel = imBackground->parentWidget();
+    imBackground->setGeometry(1, 1, panel->width() - 2, panel->height() - 2);
+    imBackground->lower();
+    imBackground->show();
+
+    appDefaultVersion = QCoreApplication::applicationVersion();
+    appDefaultName = u"Tallyport"_s;
+    appDefaultFullName = appDefaultName + u' ' + appDefaultVersion;
+    QCoreApplication::setApplicationName(appDefaultName);
+    setWindowTitle(appDefaultFullName);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    const Period period = defaultExportPeriod(QDate::currentDate());
+    m_od->setMoment(period.from);
+    m_do->setMoment(period.to);
+
+    try {
+        openDatabaseEnvironment();
+    } catch (const Error& error) {
+        // Without a database the window still opens; Export then reports the missing connection.
+        m_messages.showError(QString(), error.message());
+    }
+}
+
+void TfExport::openDatabaseEnvironment() {
+    SC = TSimpleComponents::CreateDirararo(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg,
+                                           m_environment);
+    if (TRegAccess* global = SC->globalRegistry()) {
+        rewizor::ensureLastExportDate(*global);
+        m_dir->setText(rewizor::outputDir(*global));
+    }
+}
+
+void TfExport::bExpDokClick() {
+    // Events are handled while a run is on, so a second press can arrive here.
+    if (m_exportRunning) {
+        return;
+    }
+    m_exportRunning = true;
+    m_waiting->start();
+    // The waiting window appears before the run takes the thread.
+    QCoreApplication::processEvents();
+
+    const ExportRequest request{m_dir->text(), DateTime::fromQDateTime(m_od->moment()),
+                                DateTime::fromQDateTime(m_do->moment())};
+    // The session belongs to this thread, so the run does too; the window is kept alive from
+    // the progress reports.
+    const ExportObserver observer{[this](qsizetype written, qsizetype total) {
+                                      m_waiting->showProgress(written, total);
+                                      QCoreApplication::processEvents();
+                                  },
+                                  [this] { return m_waiting->cancelRequested(); }};
+    // Shown once the run has ended and the waiting window is gone.
+    QString message;
+    bool cancelled = false;
+    try {
+        TdmMainODAC* mainModule = SC ? SC->mainModule() : nullptr;
+        if (mainModule == nullptr) {
+            throw Error(u"Brak połączenia z bazą danych"_s);
+        }
+        exportPeriod(m_files.settingsPath, mainModule->GetSession(), SC->globalRegistry(), request,
+                     observer);
+    } catch (const ExportCancelled& stopped) {
+        // The operator asked for it: said plainly, not as an error.
+        cancelled = true;
+        message = stopped.message();
+    } catch (const Error& error) {
+        message = exportFailureMessage(error.message());
+    }
+    m_waiting->hide();
+    m_exportRunning = false;
+    if (cancelled) {
+        m_messages.showInfo(appDefaultName, message);
+    } else if (!message.isEmpty()) {
+        m_messages.showError(u"Błąd"_s, message);
+    }
+    if (m_closeAfterExport) {
+        close();
+    }
+}
+
+void TfExport::BitBtn1Click() {
+    // The run reads the categories document by document: no save may come between them.
+    if (m_exportRunning) {
+        return;
+    }
+    TfKonfiguracja dialog(m_files.settingsPath, m_messages, this);
+    dialog.exec();
+}
+
+void TfExport::acNowaEmisjaExecute() {
+    TfNowaEmisja dialog;
+    dialog.exec();
+}
+
+void TfExport::closeEvent(QCloseEvent* event) {
+    if (m_exportRunning) {
+        m_closeAfterExport = true;
+        m_waiting->requestCancel();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace tallyport

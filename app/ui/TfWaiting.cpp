@@ -1,0 +1,75 @@
+#include "ui/TfWaiting.h"
+
+#include "ui/WindowFont.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+
+TfWaiting::TfWaiting(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                          Qt::WindowCloseButtonHint),
+      m_count(new QLabel(this)),
+      m_progress(new QProgressBar(this)),
+      m_cancel(new QPushButton(u"Przerwij"_s, this)) {
+    setWindowTitle(u"VANTORA"_s);
+    setFont(windowFont());
+    setFixedSize(320, 150);
+
+    auto* text = new QLabel(u"Proszę czekać..."_s, this);
+    text->setFont(windowFont(true));
+    text->setAlignment(Qt::AlignCenter);
+    m_count->setAlignment(Qt::AlignCenter);
+    m_progress->setTextVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, &TfWaiting::requestCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_count);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+}
+
+void TfWaiting::start() {
+    m_cancelRequested = false;
+    m_cancel->setEnabled(true);
+    m_progress->setRange(0, 0);  // no total yet: the bar runs as an activity indicator
+    m_count->clear();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfWaiting::showProgress(qsizetype written, qsizetype total) {
+    if (total <= 0) {
+        return;
+    }
+    // The bar counts in int; large totals are scaled to per mille.
+    constexpr int kScale = 1000;
+    m_progress->setRange(0, kScale);
+    m_progress->setValue(static_cast<int>(written * kScale / total));
+    m_count->setText(u"Dokumenty: %1 z %2"_s.arg(written).arg(total));
+}
+
+void TfWaiting::closeEvent(QCloseEvent* event) {
+    requestCancel();
+    event->ignore();
+}
+
+void TfWaiting::requestCancel() {
+    m_cancelRequested = true;
+    m_cancel->setEnabled(false);
+}
+
+}  // namespace tallyport

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tallyport {
+
+// The waiting window of a long operation: modeless, centred, titled "VANTORA", with
+// "Proszę czekać...", an activity indicator that turns into a count of the documents written
+// once the total is known, and "Przerwij", which asks the operation to stop.
+class TfWaiting final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfWaiting(QWidget* parent = nullptr);
+
+    // Shows the window in front, busy, with no stop asked for.
+    void start();
+    void showProgress(qsizetype written, qsizetype total);
+    bool cancelRequested() const { return m_cancelRequested; }
+    // What "Przerwij" does.
+    void requestCancel();
+
+    QPushButton* cancelButton() const { return m_cancel; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* countLabel() const { return m_count; }
+
+protected:
+    // The close box stops the operation as "Przerwij" does; the window goes when it ends.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* m_count;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+    bool m_cancelRequested = false;
+};
+
+}  // namespace tallyport

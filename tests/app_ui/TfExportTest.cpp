@@ -1,0 +1,258 @@
+#include "app/DefaultPeriods.h"
+#include "bench/SampleDatabase.h"
+#include "profiles/TProfileList.h"
+#include "registry/TRegAccess.h"
+#include "sql/TOraSession.h"
+#include "startup/ProcessComponents.h"
+#include "tests/app_ui/RecordingMessageSink.h"
+#include "tests/common/QtPrinters.h"
+#include "tests/common/TempDir.h"
+#include "tests/startup/FakeClock.h"
+#include "ui/FolderEdit.h"
+#include "ui/PeriodBoundBox.h"
+#include "ui/TfExport.h"
+#include "ui/TfWaiting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The window on a program folder of its own: the embedded database xe.db made by the sample
+// generator (its registry has "\GLOBAL"), the default profile written at start, the
+// configuration file and the machine-wide settings.
+class TfExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        templateDir = new test::TempDir;
+        templateDir->write(u"xe.db"_s, {});
+        TOraSession session;
+        session.SetAliasFolder(templateDir->path());
+        session.SetServer(u"xe"_s);
+        session.Connect();
+        createSampleDatabase(session, {200, 40});
+    }
+    static void TearDownTestSuite() {
+        delete templateDir;
+        templateDir = nullptr;
+    }
+
+    void SetUp() override {
+        dir.write(u"machine.ini"_s, "[\\Software\\Orvel\\Log]\nLog=" +
+                                        dir.filePath(u"log"_s).toUtf8() + "\nZapisLogow=1\n");
+        qputenv("TALLYPORT_MACHINE_SETTINGS", dir.filePath(u"machine.ini"_s).toUtf8());
+        ASSERT_TRUE(QFile::copy(templateDir->filePath(u"xe.db"_s), dir.filePath(u"xe.db"_s)));
+        dir.write(u"tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=4\r\n");
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"out"_s));
+    }
+    void TearDown() override { window.reset(); }
+
+    TfExport& open(const QStringList& switches = {}) {
+        window = std::make_unique<TfExport>(messages, switches, ProgramFiles{dir.path(), iniPath()},
+                                            &clock);
+        window->show();
+        return *window;
+    }
+    QString iniPath() const { return dir.filePath(u"tallyport.ini"_s); }
+
+    void choosePeriod(const QDateTime& from, const QDateTime& to) const {
+        window->gbOd()->setMoment(from);
+        window->gbDo()->setMoment(to);
+    }
+
+    static QString storedFolder() {
+        return GlobalReg()->ReadString(u"Rewizor"_s, u"OutputDir"_s, u"<none>"_s);
+    }
+    static QDateTime lastExport() {
+        return GlobalReg()->ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime();
+    }
+
+    static inline test::TempDir* templateDir = nullptr;
+    test::TempDir dir;
+    test::RecordingMessageSink messages;
+    test::FakeClock clock;  // the connection retries pass in an instant
+    std::unique_ptr<TfExport> window;
+};
+
+const QDateTime kMarchFrom(QDate(2024, 3, 1), QTime(8, 30));
+const QDateTime kMarchTo(QDate(2024, 3, 31), QTime(23, 59, 59, 999));
+const QDateTime kNeverExported(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC);
+
+TEST_F(TfExportTest, OpensWithCaptionsDefaultsAndAFirstStartInTheRegistry) {
+    open();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    // The tests carry no version, as a program file without one.
+    EXPECT_EQ(window->windowTitle(), u"Tallyport "_s + QCoreApplication::applicationVersion());
+    EXPECT_EQ(window->size(), QSize(496, 316));
+    EXPECT_EQ(window->bExpDok()->text(), u"Eksport");
+    EXPECT_EQ(window->BitBtn1()->text(), u"Konfiguracja");
+    EXPECT_EQ(window->bZamknij()->text(), u"Zamknij");
+    EXPECT_EQ(window->gbOd()->title(), u"&Od ");
+    EXPECT_EQ(window->gbDo()->title(), u"&Do");
+    QStringList actions;
+    for (const QAction* action : window->acEmisje()) {
+        actions << action->text();
+    }
+    EXPECT_EQ(actions,
+              QStringList({u"Eksportuj kont&rahentów"_s, u"Ek&sportuj emisję"_s, u"&Nowa emisja"_s,
+                           u"&Usuń emisję"_s, u"&Zamknij"_s, u"&Konfiguracja"_s}));
+
+    const Period period = defaultExportPeriod(QDate::currentDate());
+    EXPECT_EQ(window->gbOd()->moment(), period.from);
+    EXPECT_EQ(window->gbDo()->moment(), period.to);
+    EXPECT_EQ(window->Dir()->text(), u".");
+    EXPECT_EQ(lastExport(), kNeverExported);
+
+    // The next start shows the stored folder.
+    GlobalReg()->WriteString(u"Rewizor"_s, u"OutputDir"_s, u"/srv/eksport"_s);
+    window.reset();
+    open();
+    EXPECT_EQ(window->Dir()->text(), u"/srv/eksport");
+}
+
+TEST_F(TfExportTest, ConfigurationButtonAndActionsOpenTheirDialogs) {
+    open();
+    QStringList opened;
+    const auto closeWhenShown = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            opened << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        });
+    };
+    closeWhenShown();
+    window->BitBtn1()->click();
+    closeWhenShown();
+    window->acEmisje()[5]->trigger();  // "&Konfiguracja"
+    closeWhenShown();
+    window->acEmisje()[2]->trigger();  // "&Nowa emisja"
+    EXPECT_EQ(opened, QStringList({u"tallyport::TfKonfiguracja"_s, u"tallyport::TfKonfiguracja"_s,
+                                   u"tallyport::TfNowaEmisja"_s}));
+}
+
+TEST_F(TfExportTest, ExportsThePeriodOfThePickersAndRemembersIt) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    // A time left in a date picker does not count: only its date is taken.
+    window->gbOd()->dateEdit()->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(17, 45)));
+    EXPECT_EQ(window->gbOd()->moment(), kMarchFrom);
+    const QString out = dir.filePath(u"out"_s);
+    window->Dir()->setText(out);
+
+    window->bExpDok()->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(window->waitingWindow()->isVisible());
+    QFile exported(dir.filePath(u"out/1.epp"_s));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_GT(exported.readAll().count("[NAGLOWEK]\r\n\"FS\""), 5);
+    EXPECT_EQ(storedFolder(), out);
+    EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+    // The last report counts every document of the period.
+    const QString count = window->waitingWindow()->countLabel()->text();
+    EXPECT_TRUE(count.startsWith(u"Dokumenty: "_s)) << count.toStdString();
+    const QStringList numbers = count.mid(11).split(u" z "_s);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(numbers[0], numbers[1]);
+    EXPECT_GT(numbers[0].toInt(), 5);
+}
+
+TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    window->bExpDok()->click();
+    const QByteArray earlier = dir.read(u"out/1.epp"_s);
+    ASSERT_FALSE(earlier.isEmpty());
+
+    // "Przerwij" pressed as soon as the waiting window handles events.
+    choosePeriod(kMarchFrom, QDateTime(QDate(2024, 4, 30), QTime(23, 59)));
+    QTimer::singleShot(0, window->waitingWindow()->cancelButton(), &QPushButton::click);
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, u"info");
+    EXPECT_EQ(messages.shown[0].text, u"Eksport przerwany przez użytkownika");
+    EXPECT_FALSE(window->waitingWindow()->isVisible());
+    EXPECT_EQ(dir.read(u"out/1.epp"_s), earlier);
+    EXPECT_EQ(QDir(dir.filePath(u"out"_s)).entryList(QDir::Files).size(), 2);  // and its summary
+    EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+}
+
+TEST_F(TfExportTest, PressesDuringARunDoNotStartAnother) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    bool stillRunning = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->bExpDok()->click();
+        window->BitBtn1()->click();  // would open the modal dialog in the middle of the run
+        stillRunning = window->exportRunning() && window->waitingWindow()->isVisible();
+    });
+    window->bExpDok()->click();
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+}
+
+TEST_F(TfExportTest, ClosingDuringARunStopsItAndThenCloses) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    QTimer::singleShot(0, window.get(), [&] { window->bZamknij()->click(); });
+    window->bExpDok()->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_EQ(lastExport(), kNeverExported);
+}
+
+TEST_F(TfExportTest, ExportIntoAMissingFolderReportsAndStillStoresTheFolder) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    const QString missing = dir.filePath(u"no/such/folder"_s);
+    window->Dir()->setText(missing);
+
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, u"error");
+    EXPECT_EQ(messages.shown[0].title, u"Błąd");
+    EXPECT_TRUE(messages.shown[0].text.startsWith(u"Błąd podczas eksportu: "_s))
+        << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(window->waitingWindow()->isVisible());
+    EXPECT_EQ(storedFolder(), missing);
+    EXPECT_EQ(lastExport(), kNeverExported);
+}
+
+TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
+    // Port 1 on loopback: nothing listens there, so every attempt is refused at once.
+    TProfileList profiles(dir.path());
+    ASSERT_TRUE(profiles.WriteProfileNET2(
+        u"Zdalny"_s,
+        {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s, u"1"_s, true}));
+    open({u"-P=Zdalny"_s});
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().text, u"Brak połączenia z bazą danych");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Dir()->text(), u".");
+
+    messages.shown.clear();
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, u"Błąd podczas eksportu: Brak połączenia z bazą danych");
+}
+
+}  // namespace
+}  // namespace tallyport

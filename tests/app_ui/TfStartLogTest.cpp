@@ -1,0 +1,45 @@
+#include "tests/common/QtPrinters.h"
+#include "ui/TfStartLog.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(TfStartLogTest, WritesLinesAndPaddedPieces) {
+    TfStartLog log({u"tallyport"_s});
+    EXPECT_EQ(log.windowTitle(), u"Start aplikacji");
+    EXPECT_TRUE(log.windowFlags().testFlag(Qt::FramelessWindowHint));
+    log.Show();
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_EQ(log.size(), QSize(900, 297));
+
+    log.Write(u"Startuje 1 ... "_s);
+    log.WriteLn(u"OK"_s);
+    log.WriteLn(u"Koniec"_s);
+    EXPECT_EQ(log.text(), u"Startuje 1 ... "_s.leftJustified(66) + u"OK\nKoniec\n"_s);
+
+    log.Close();
+    EXPECT_FALSE(log.isVisible());
+    log.Show(StartLogHeight::ThreeQuarters);
+    EXPECT_EQ(log.height(), 297 * 3 / 4);
+}
+
+TEST(TfStartLogTest, HiddenByTheCommandLine) {
+    for (const QString& parameter : {u"HIDESCREEN"_s, u"-hidescreen"_s}) {
+        TfStartLog log({u"-P=Biuro"_s, parameter});
+        log.Show();
+        log.WriteLn(u"Łączenie z serwerem bazy danych"_s);
+        EXPECT_FALSE(log.isVisible());
+        EXPECT_TRUE(log.text().startsWith(u"Łączenie"));
+    }
+    // Only the first four parameters count (the program's name is not one of them).
+    TfStartLog late({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"HIDESCREEN"_s});
+    late.Show();
+    EXPECT_TRUE(late.isVisible());
+}
+
+}  // namespace
+}  // namespace tallyport
