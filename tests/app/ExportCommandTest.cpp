@@ -1,6 +1,8 @@
+#include "app/ExportAction.h"
 #include "app/ExportCommand.h"
 #include "bench/SampleDatabase.h"
 #include "export/CentralExportDatabase.h"
+#include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
@@ -144,6 +146,32 @@ TEST_F(ExportCommandTest, EmptyFolderIsAWrongCommandLine) {
     const Stored after = storedValues();
     EXPECT_EQ(after.outputDir, before.outputDir);
     EXPECT_EQ(after.lastExport, before.lastExport);
+}
+
+// The window's action: a cancelled export is a failed one, the folder is remembered but not
+// the period.
+TEST_F(ExportCommandTest, CancelledExportRemembersTheFolderOnly) {
+    ASSERT_EQ(run(exportArguments(dir.filePath(u"out"_s))).exitCode, 0);
+    const Stored before = storedValues();
+
+    TOraSession session;
+    connectEmbedded(session);
+    TRegAccess global(&session);
+    global.SetDefaultPath(u"\\GLOBAL"_s, false);
+    ExportObserver observer;
+    observer.cancelRequested = [] { return true; };
+    const QString other = dir.filePath(u"other"_s);
+    ASSERT_TRUE(QDir().mkpath(other));
+    const ExportRequest request{other, DateTime::fromDate(QDate(2024, 4, 1)),
+                                DateTime::fromDate(QDate(2024, 4, 30))};
+    EXPECT_THROW(
+        exportPeriod(dir.filePath(u"tallyport.ini"_s), session, &global, request, observer),
+        ExportCancelled);
+
+    const Stored after = storedValues();
+    EXPECT_EQ(after.outputDir, other);
+    EXPECT_EQ(after.lastExport, before.lastExport);
+    EXPECT_TRUE(QDir(other).isEmpty());
 }
 
 TEST_F(ExportCommandTest, UnreachableServerEndsWithAClearMessage) {
