@@ -18,6 +18,6 @@ if [ ! -f "$program_dir/xe.db" ]; then
     "$build/bench/tallyport-sample-db" "sqlite:$program_dir/xe.db" --documents 2000 --contractors 300
 fi
 
-mkdir -p "$build/export"
+mkdir -p "$build/export-files"
 "$program_dir/tallyport" export --from "2024-03-01 00:00" --to "2024-03-31 23:59:59.999" \
-    --dir "$build/export"
+    --dir "$build/export-files"
