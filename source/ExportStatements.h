@@ -15,14 +15,15 @@ namespace tallyport::exportsql {
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
 // The contractor columns are the payer's when there is one, else the buyer's. The VAT sums, the
 // deposit (VAT symbol 128) apart, come from one pass over the period's VAT rows; the sums read
-// only the period's documents, not the whole VAT and payment tables.
+// only the period's documents, not the whole VAT and payment tables. Only the columns the export
+// writes are selected: each costs a conversion for every document, and the driver, vehicle and
+// state columns are never written.
 inline constexpr QStringView squRozch =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
        NDR.NrDok,
        NDR.TypDok,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Logo ELSE P.Logo END AS KontrahLogo,
-       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN NDR.KONTRAHENTID ELSE NDR.PlatnikID END AS KontrahID,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Nazwa ELSE P.Nazwa END AS KontrahNazwa,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.NazwaSkr ELSE P.NazwaSkr END AS KontrahNazwaSkr,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Miejscowosc ELSE P.Miejscowosc END AS KontrahMiejscowosc,
@@ -35,25 +36,12 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
        END AS Powiazana,
        NDR.DataWystawienia AS DataWyst,
        NDR.DataSprzedazyDo AS DataSprz,
-       NDR.Stan,
        NDR.Odbiorca,
-       NDR.NrKartaKierowca,
-       NDR.NrKartaAuto,
-       NDR.LicznikKM,
        COALESCE(VDRS.BRUTTO, 0) AS RazemWartoscBrutto,
        COALESCE(VDRS.NETTO, 0) AS RazemWartoscNetto,
        (COALESCE(VDRS.BRUTTO, 0) - COALESCE(VDRS.NETTO, 0)) AS RazemVAT,
-       COALESCE(VDRS.KAUCJA, 0) AS KaucjaBrutto,
-       (COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) AS RazemWartoscPelna,
        ((COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) - COALESCE(PLAT.WARTOSC, 0)) AS RazemDoZaplaty,
-       concat(concat(KI.NAZWISKO, ' '), KI.IMIE) AS KierNazwImie,
-       KI.NrEwid,
-       NDR.KIEROWCAID,
-       A.NrRej,
-       A.NrInw,
-       NDR.AUTOID,
        NDR.PrevID,
-       NDR.DotyczyID,
        COALESCE(NDR.SplitPayment, 0) AS SplitPayment,
        KSEF.NRKSEF,
        KSEF.DATANADANIAKSEF,
@@ -74,8 +62,6 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
                FROM PLATNOSCI PL
               WHERE PL.NAGLDOKROZCHID IN (SELECT NDR.NAGLDOKROZCHID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
               GROUP BY PL.NAGLDOKROZCHID) PLAT ON NDR.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
-  LEFT JOIN AUTOAKT A ON NDR.AUTOID = A.AUTOID
-  LEFT JOIN KIEROWCAAKT KI ON NDR.KIEROWCAID = KI.KierowcaID
   LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
  WHERE &DokumentyOkresu
  ORDER BY NDR.DataWystawienia, NDR.NAGLDOKROZCHID
