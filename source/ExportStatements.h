@@ -155,16 +155,17 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
  ORDER BY NDR.NAGLDOKROZCHID
 )";
 
-// The VAT table of every document with the prepayments it settles, less the same of the state
-// before it when it is a correction. Only prepayments issued strictly before the document
-// count, for the earlier state's too. The rate is an integer column: 100.0 keeps the division
-// decimal.
-// Strony names both sides of each document: the document itself (Strona 0) and its earlier
-// state (Strona 1), by the header (NaglID) whose VAT rows and prepayments make that side.
-// Settled holds each side's prepayments, Tabela each side's VAT table. A full join is written
-// as a LEFT JOIN and the right side's rows without a match, looked up in the indexed tables:
-// SQLite would compare every pair of rows of a full join. Okres holds the period's documents,
-// so that the document filter is evaluated once.
+// The VAT table of both sides of every document, each rate with the prepayments that side
+// settles: the document itself (Strona 0) and, for a correction, its earlier state (Strona 1).
+// Only prepayments issued strictly before the document count, for the earlier state's too. The
+// rate is an integer column: 100.0 keeps the division decimal. The reader takes the difference
+// of the two sides per rate: joined here, the two sides cost more than all the rest of the
+// statement.
+// Strony names both sides of each document by the header (NaglID) whose VAT rows and
+// prepayments make that side. Settled holds each side's prepayments, Tabela each side's VAT
+// table. A full join is written as a LEFT JOIN and the right side's rows without a match,
+// looked up in the indexed tables: SQLite would compare every pair of rows of a full join.
+// Okres holds the period's documents, so that the document filter is evaluated once.
 inline constexpr QStringView oqVATOkresu =
     uR"(
 WITH Okres AS (
@@ -199,36 +200,10 @@ Tabela AS (
      WHERE NOT EXISTS (SELECT 1
                          FROM VATDokRozch V
                         WHERE V.NaglDokRozchID = P.NaglID
-                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent)),
-Po AS (SELECT * FROM Tabela WHERE Strona = 0),
-Przed AS (SELECT * FROM Tabela WHERE Strona = 1)
-SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
-  FROM (SELECT Po.ID,
-               Po.VATSymbol,
-               Po.VATProcent,
-               COALESCE(Po.Brutto, 0) - COALESCE(Przed.Brutto, 0) AS Brutto,
-               COALESCE(Po.Netto, 0) - COALESCE(Przed.Netto, 0) AS Netto,
-               COALESCE(Po.BruttoPrzedplaty, 0) - COALESCE(Przed.BruttoPrzedplaty, 0) AS BruttoPrzedplaty,
-               COALESCE(Po.NettoPrzedplaty, 0) - COALESCE(Przed.NettoPrzedplaty, 0) AS NettoPrzedplaty
-          FROM Po
-          LEFT JOIN Przed
-            ON Przed.ID = Po.ID AND Przed.VATSymbol = Po.VATSymbol AND Przed.VATProcent = Po.VATProcent
-        UNION ALL
-        SELECT Przed.ID, Przed.VATSymbol, Przed.VATProcent,
-               0 - COALESCE(Przed.Brutto, 0),
-               0 - COALESCE(Przed.Netto, 0),
-               0 - COALESCE(Przed.BruttoPrzedplaty, 0),
-               0 - COALESCE(Przed.NettoPrzedplaty, 0)
-          FROM Przed
-         WHERE NOT EXISTS (SELECT 1
-                             FROM VATDokRozch V
-                            WHERE V.NaglDokRozchID = Przed.ID
-                              AND V.VATSymbol = Przed.VATSymbol AND V.VATProcent = Przed.VATProcent)
-           AND NOT EXISTS (SELECT 1
-                             FROM Settled P
-                            WHERE P.ID = Przed.ID AND P.Strona = 0
-                              AND P.VATSymbol = Przed.VATSymbol AND P.VATProcent = Przed.VATProcent)) VatTable
- ORDER BY ID, VATSymbol NULLS LAST, VATProcent NULLS LAST
+                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent))
+SELECT ID, Strona, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
+  FROM Tabela
+ ORDER BY ID
 )";
 
 // Every contractor that is the buyer or the payer of a head-office document, by name, the

@@ -94,10 +94,27 @@ void PeriodReads::readCorrectedDocuments(TOraSession& session, DateTime from, Da
     forEachKeyedRow(row, [&](qint64 key) { append(m_corrected, key, readCorrectedDocument(row)); });
 }
 
+// The rows of both sides of a document come together: its table is made when the next
+// document's rows begin.
 void PeriodReads::readVatRows(TOraSession& session, DateTime from, DateTime to) {
     VatQuery row(session, exportsql::oqVATOkresu, kVatColumns);
     readForPeriod(row.query(), from, to);
-    forEachKeyedRow(row, [&](qint64 key) { append(m_vatRows, key, readVatRow(row)); });
+    std::vector<VatSideRow> sides;
+    qint64 document = 0;
+    const auto appendTable = [&] {
+        for (const VatRow& vat : vatTableOf(sides)) {
+            append(m_vatRows, document, vat);
+        }
+        sides.clear();
+    };
+    forEachKeyedRow(row, [&](qint64 key) {
+        if (!sides.empty() && key != document) {
+            appendTable();
+        }
+        document = key;
+        sides.push_back(readVatSideRow(row));
+    });
+    appendTable();
 }
 
 PaymentForm PeriodReads::paymentForm(qint64 documentId) const {
