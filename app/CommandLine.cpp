@@ -197,6 +197,7 @@ CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
 
 QString usageText() {
     return u"Użycie:\n"
+           u"  tallyport                       okno eksportu\n"
            u"  tallyport export --from \"RRRR-MM-DD[ GG:MM[:SS[.zzz]]]\" --to \"...\" "
            u"[--dir KATALOG] [-P=PROFIL]\n"
            u"  tallyport export --month RRRR-MM|previous [--dir KATALOG] [-P=PROFIL]\n"
