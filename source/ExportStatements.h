@@ -127,32 +127,28 @@ SELECT K.PrevID AS ID,
  ORDER BY K.PrevID
 )";
 
-// Every document's line count and GTU1 to GTU13, 1 when any of its lines is a product with the
-// marker set; a document without lines has count 0 and no marker. A line has at most one GTU
-// row (keyed by the product), so the join keeps one row per line for the count.
+// Every document's lines by the product each sells; a document without lines has one row with
+// a null line key. The program counts the lines and adds up each document's GTU markers from
+// sqGTUTowarow: grouped here with the markers joined, the read took three times as long.
 inline constexpr QStringView squPozycjeOkresu =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
-       COUNT(PDR.PozDokRozchID) AS Ile,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU4, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU4,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU5, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU5,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU6, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU6,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU7, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU7,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU8, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU8,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU9, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU9,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU10, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU10,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU11, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU11,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU12, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU12,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU13, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU13
+       PDR.PozDokRozchID,
+       PDR.PozTowID
   FROM NaglDokRozch NDR
   LEFT JOIN PozDokRozch PDR ON PDR.NaglDokRozchID = NDR.NAGLDOKROZCHID
-  LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
  WHERE &DokumentyOkresu
- GROUP BY NDR.NAGLDOKROZCHID
  ORDER BY NDR.NAGLDOKROZCHID
+)";
+
+// GTU1 to GTU13 of every product that has a GTU row, keyed by the product: a dictionary, one row
+// a product. A document carries a marker when the marker's sum over its lines is not 0.
+inline constexpr QStringView sqGTUTowarow =
+    uR"(
+SELECT G.PozTowID AS ID,
+       G.GTU1, G.GTU2, G.GTU3, G.GTU4, G.GTU5, G.GTU6, G.GTU7,
+       G.GTU8, G.GTU9, G.GTU10, G.GTU11, G.GTU12, G.GTU13
+  FROM GTU G
 )";
 
 // The VAT table of both sides of every document, each rate with the prepayments that side

@@ -38,6 +38,9 @@ inline constexpr std::array<QStringView, 7> kVatColumns{
     u"Strona", u"VATSymbol",        u"VATProcent",     u"Brutto",
     u"Netto",  u"BruttoPrzedplaty", u"NettoPrzedplaty"};
 
+enum class LineColumn { PozDokRozchID, PozTowID };
+inline constexpr std::array<QStringView, 2> kLineColumns{u"PozDokRozchID", u"PozTowID"};
+
 // GTU1 to GTU13, read by their number less one.
 inline constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColumns{
     u"GTU1", u"GTU2", u"GTU3",  u"GTU4",  u"GTU5",  u"GTU6", u"GTU7",
@@ -46,6 +49,7 @@ inline constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColu
 using PaymentFormQuery = ColumnQuery<PaymentFormColumn, kPaymentFormColumns.size()>;
 using CorrectedQuery = ColumnQuery<CorrectedColumn, kCorrectedColumns.size()>;
 using VatQuery = ColumnQuery<VatColumn, kVatColumns.size()>;
+using LineQuery = ColumnQuery<LineColumn, kLineColumns.size()>;
 using GtuQuery = ColumnQuery<std::size_t, kGtuColumns.size()>;
 
 inline int asInt(const TOraField& field) {
