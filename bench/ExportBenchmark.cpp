@@ -1,7 +1,9 @@
 // tallyport-export-bench: exports 2024 from a sample database and compares the time with the
 // time the engine's own client needs to read the same rows.
 //
-//   tallyport-export-bench sqlite:FILE.db | postgresql://USER:PASSWORD@HOST:PORT/DB
+//   tallyport-export-bench sqlite:FILE.db | postgresql://USER:PASSWORD@HOST:PORT/DB [COPY.epp]
+//
+// With COPY.epp the export file is kept there, to compare runs of different builds byte for byte.
 
 #include "bench/DatabaseArgument.h"
 #include "export/CentralExportDatabase.h"
@@ -58,11 +60,13 @@ double clientSeconds(const QString& argument, const QString& floorSql) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: tallyport-export-bench sqlite:FILE.db | postgresql://...\n");
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fprintf(
+            stderr, "usage: tallyport-export-bench sqlite:FILE.db | postgresql://... [COPY.epp]\n");
         return 2;
     }
     const QString database = arguments[1];
+    const QString copy = arguments.value(2);
     QTemporaryDir work;
     const QString ini = work.filePath(u"tallyport.ini"_s);
     {
@@ -95,6 +99,11 @@ int main(int argc, char** argv) {
         exportSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         QFile file(engine.ExportFilename);
         fileBytes = file.size();
+        if (!copy.isEmpty() &&
+            ((QFile::exists(copy) && !QFile::remove(copy)) || !file.copy(copy))) {
+            std::fprintf(stderr, "cannot copy the export file to %s\n", qPrintable(copy));
+            return 1;
+        }
         // A document block is "[NAGLOWEK]" and a record; a named section has its name alone.
         bool afterHeader = false;
         if (file.open(QIODevice::ReadOnly)) {

@@ -15,14 +15,15 @@ namespace tallyport::exportsql {
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
 // The contractor columns are the payer's when there is one, else the buyer's. The VAT sums, the
 // deposit (VAT symbol 128) apart, come from one pass over the period's VAT rows; the sums read
-// only the period's documents, not the whole VAT and payment tables.
+// only the period's documents, not the whole VAT and payment tables. Only the columns the export
+// writes are selected: each costs a conversion for every document, and the driver, vehicle and
+// state columns are never written.
 inline constexpr QStringView squRozch =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
        NDR.NrDok,
        NDR.TypDok,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Logo ELSE P.Logo END AS KontrahLogo,
-       CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN NDR.KONTRAHENTID ELSE NDR.PlatnikID END AS KontrahID,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Nazwa ELSE P.Nazwa END AS KontrahNazwa,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.NazwaSkr ELSE P.NazwaSkr END AS KontrahNazwaSkr,
        CASE WHEN COALESCE(NDR.PlatnikID, 0) = 0 THEN K.Miejscowosc ELSE P.Miejscowosc END AS KontrahMiejscowosc,
@@ -35,25 +36,12 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
        END AS Powiazana,
        NDR.DataWystawienia AS DataWyst,
        NDR.DataSprzedazyDo AS DataSprz,
-       NDR.Stan,
        NDR.Odbiorca,
-       NDR.NrKartaKierowca,
-       NDR.NrKartaAuto,
-       NDR.LicznikKM,
        COALESCE(VDRS.BRUTTO, 0) AS RazemWartoscBrutto,
        COALESCE(VDRS.NETTO, 0) AS RazemWartoscNetto,
        (COALESCE(VDRS.BRUTTO, 0) - COALESCE(VDRS.NETTO, 0)) AS RazemVAT,
-       COALESCE(VDRS.KAUCJA, 0) AS KaucjaBrutto,
-       (COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) AS RazemWartoscPelna,
        ((COALESCE(VDRS.BRUTTO, 0) + COALESCE(VDRS.KAUCJA, 0)) - COALESCE(PLAT.WARTOSC, 0)) AS RazemDoZaplaty,
-       concat(concat(KI.NAZWISKO, ' '), KI.IMIE) AS KierNazwImie,
-       KI.NrEwid,
-       NDR.KIEROWCAID,
-       A.NrRej,
-       A.NrInw,
-       NDR.AUTOID,
        NDR.PrevID,
-       NDR.DotyczyID,
        COALESCE(NDR.SplitPayment, 0) AS SplitPayment,
        KSEF.NRKSEF,
        KSEF.DATANADANIAKSEF,
@@ -74,8 +62,6 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
                FROM PLATNOSCI PL
               WHERE PL.NAGLDOKROZCHID IN (SELECT NDR.NAGLDOKROZCHID FROM NaglDokRozch NDR WHERE &DokumentyOkresu)
               GROUP BY PL.NAGLDOKROZCHID) PLAT ON NDR.NAGLDOKROZCHID = PLAT.NAGLDOKROZCHID
-  LEFT JOIN AUTOAKT A ON NDR.AUTOID = A.AUTOID
-  LEFT JOIN KIEROWCAAKT KI ON NDR.KIEROWCAID = KI.KierowcaID
   LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
  WHERE &DokumentyOkresu
  ORDER BY NDR.DataWystawienia, NDR.NAGLDOKROZCHID
@@ -141,44 +127,41 @@ SELECT K.PrevID AS ID,
  ORDER BY K.PrevID
 )";
 
-// Every document's line count and GTU1 to GTU13, 1 when any of its lines is a product with the
-// marker set; a document without lines has count 0 and no marker. A line has at most one GTU
-// row (keyed by the product), so the join keeps one row per line for the count.
+// Every document's lines by the product each sells; a document without lines has one row with
+// a null line key. The program counts the lines and adds up each document's GTU markers from
+// sqGTUTowarow: grouped here with the markers joined, the read took three times as long.
 inline constexpr QStringView squPozycjeOkresu =
     uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
-       COUNT(PDR.PozDokRozchID) AS Ile,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU1, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU1,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU2, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU2,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU3, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU3,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU4, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU4,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU5, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU5,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU6, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU6,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU7, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU7,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU8, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU8,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU9, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU9,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU10, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU10,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU11, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU11,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU12, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU12,
-       CASE WHEN COALESCE(SUM(COALESCE(G.GTU13, 0)), 0) = 0 THEN 0 ELSE 1 END AS GTU13
+       PDR.PozDokRozchID,
+       PDR.PozTowID
   FROM NaglDokRozch NDR
   LEFT JOIN PozDokRozch PDR ON PDR.NaglDokRozchID = NDR.NAGLDOKROZCHID
-  LEFT JOIN GTU G ON PDR.PozTowID = G.PozTowID
  WHERE &DokumentyOkresu
- GROUP BY NDR.NAGLDOKROZCHID
  ORDER BY NDR.NAGLDOKROZCHID
 )";
 
-// The VAT table of every document with the prepayments it settles, less the same of the state
-// before it when it is a correction. Only prepayments issued strictly before the document
-// count, for the earlier state's too. The rate is an integer column: 100.0 keeps the division
-// decimal.
-// Strony names both sides of each document: the document itself (Strona 0) and its earlier
-// state (Strona 1), by the header (NaglID) whose VAT rows and prepayments make that side.
-// Settled holds each side's prepayments, Tabela each side's VAT table. A full join is written
-// as a LEFT JOIN and the right side's rows without a match, looked up in the indexed tables:
-// SQLite would compare every pair of rows of a full join. Okres holds the period's documents,
-// so that the document filter is evaluated once.
+// GTU1 to GTU13 of every product that has a GTU row, keyed by the product: a dictionary, one row
+// a product. A document carries a marker when the marker's sum over its lines is not 0.
+inline constexpr QStringView sqGTUTowarow =
+    uR"(
+SELECT G.PozTowID AS ID,
+       G.GTU1, G.GTU2, G.GTU3, G.GTU4, G.GTU5, G.GTU6, G.GTU7,
+       G.GTU8, G.GTU9, G.GTU10, G.GTU11, G.GTU12, G.GTU13
+  FROM GTU G
+)";
+
+// The VAT table of both sides of every document, each rate with the prepayments that side
+// settles: the document itself (Strona 0) and, for a correction, its earlier state (Strona 1).
+// Only prepayments issued strictly before the document count, for the earlier state's too. The
+// rate is an integer column: 100.0 keeps the division decimal. The reader takes the difference
+// of the two sides per rate: joined here, the two sides cost more than all the rest of the
+// statement.
+// Strony names both sides of each document by the header (NaglID) whose VAT rows and
+// prepayments make that side. Settled holds each side's prepayments, Tabela each side's VAT
+// table. A full join is written as a LEFT JOIN and the right side's rows without a match,
+// looked up in the indexed tables: SQLite would compare every pair of rows of a full join.
+// Okres holds the period's documents, so that the document filter is evaluated once.
 inline constexpr QStringView oqVATOkresu =
     uR"(
 WITH Okres AS (
@@ -213,36 +196,10 @@ Tabela AS (
      WHERE NOT EXISTS (SELECT 1
                          FROM VATDokRozch V
                         WHERE V.NaglDokRozchID = P.NaglID
-                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent)),
-Po AS (SELECT * FROM Tabela WHERE Strona = 0),
-Przed AS (SELECT * FROM Tabela WHERE Strona = 1)
-SELECT ID, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
-  FROM (SELECT Po.ID,
-               Po.VATSymbol,
-               Po.VATProcent,
-               COALESCE(Po.Brutto, 0) - COALESCE(Przed.Brutto, 0) AS Brutto,
-               COALESCE(Po.Netto, 0) - COALESCE(Przed.Netto, 0) AS Netto,
-               COALESCE(Po.BruttoPrzedplaty, 0) - COALESCE(Przed.BruttoPrzedplaty, 0) AS BruttoPrzedplaty,
-               COALESCE(Po.NettoPrzedplaty, 0) - COALESCE(Przed.NettoPrzedplaty, 0) AS NettoPrzedplaty
-          FROM Po
-          LEFT JOIN Przed
-            ON Przed.ID = Po.ID AND Przed.VATSymbol = Po.VATSymbol AND Przed.VATProcent = Po.VATProcent
-        UNION ALL
-        SELECT Przed.ID, Przed.VATSymbol, Przed.VATProcent,
-               0 - COALESCE(Przed.Brutto, 0),
-               0 - COALESCE(Przed.Netto, 0),
-               0 - COALESCE(Przed.BruttoPrzedplaty, 0),
-               0 - COALESCE(Przed.NettoPrzedplaty, 0)
-          FROM Przed
-         WHERE NOT EXISTS (SELECT 1
-                             FROM VATDokRozch V
-                            WHERE V.NaglDokRozchID = Przed.ID
-                              AND V.VATSymbol = Przed.VATSymbol AND V.VATProcent = Przed.VATProcent)
-           AND NOT EXISTS (SELECT 1
-                             FROM Settled P
-                            WHERE P.ID = Przed.ID AND P.Strona = 0
-                              AND P.VATSymbol = Przed.VATSymbol AND P.VATProcent = Przed.VATProcent)) VatTable
- ORDER BY ID, VATSymbol NULLS LAST, VATProcent NULLS LAST
+                          AND V.VATSymbol = P.VATSymbol AND V.VATProcent = P.VATProcent))
+SELECT ID, Strona, VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty
+  FROM Tabela
+ ORDER BY ID
 )";
 
 // Every contractor that is the buyer or the payer of a head-office document, by name, the

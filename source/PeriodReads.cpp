@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <array>
+#include <optional>
+
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -40,6 +43,15 @@ void append(KeyedRows<Value>& rows, qint64 key, Value value) {
     }
 }
 
+// The GTU markers of every product with a GTU row, by product key.
+QHash<qint64, GtuMarkers> readProductMarkers(TOraSession& session) {
+    GtuQuery row(session, exportsql::sqGTUTowarow, kGtuColumns);
+    row.query().SetUniDirectional(true);
+    QHash<qint64, GtuMarkers> markers;
+    forEachKeyedRow(row, [&](qint64 key) { markers.insert(key, readGtuMarkers(row)); });
+    return markers;
+}
+
 }  // namespace
 
 void setDocumentsOfPeriod(TOraQuery& query) {
@@ -53,21 +65,47 @@ PeriodReads::PeriodReads(TOraSession& session, DateTime from, DateTime to) {
     readVatRows(session, from, to);
 }
 
+// A document's rows come together: its count and markers are complete when the next
+// document's rows begin.
 void PeriodReads::readLines(TOraSession& session, DateTime from, DateTime to) {
-    GtuQuery row(session, exportsql::squPozycjeOkresu, kGtuColumns);
+    const QHash<qint64, GtuMarkers> productMarkers = readProductMarkers(session);
+    LineQuery row(session, exportsql::squPozycjeOkresu, kLineColumns);
     readForPeriod(row.query(), from, to);
-    const TOraField* count = nullptr;
+    std::optional<qint64> document;
+    int count = 0;
+    std::array<qint64, std::tuple_size_v<GtuMarkers>> sums{};
+    const auto appendDocument = [&] {
+        Lines lines{count, 0};
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            lines.gtuBits |= sums[i] != 0 ? quint16(1u << i) : quint16(0);
+        }
+        append(m_lines, *document, lines);
+        count = 0;
+        sums = {};
+    };
     forEachKeyedRow(row, [&](qint64 key) {
-        if (count == nullptr) {
-            count = &row.query().FieldByName(u"Ile"_s);
+        if (document && *document != key) {
+            appendDocument();
         }
-        Lines lines{asInt(*count), 0};
-        const GtuMarkers markers = readGtuMarkers(row);
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            lines.gtuBits |= markers[i] != 0 ? quint16(1u << i) : quint16(0);
+        document = key;
+        if (row[LineColumn::PozDokRozchID].IsNull()) {
+            return;  // the document has no lines
         }
-        append(m_lines, key, lines);
+        ++count;
+        const TOraField& product = row[LineColumn::PozTowID];
+        if (product.IsNull()) {
+            return;
+        }
+        const auto markers = productMarkers.constFind(product.AsInteger());
+        if (markers != productMarkers.constEnd()) {
+            for (std::size_t i = 0; i < sums.size(); ++i) {
+                sums[i] += (*markers)[i];
+            }
+        }
     });
+    if (document) {
+        appendDocument();
+    }
 }
 
 void PeriodReads::readPaymentForms(TOraSession& session, DateTime from, DateTime to) {
@@ -94,10 +132,27 @@ void PeriodReads::readCorrectedDocuments(TOraSession& session, DateTime from, Da
     forEachKeyedRow(row, [&](qint64 key) { append(m_corrected, key, readCorrectedDocument(row)); });
 }
 
+// The rows of both sides of a document come together: its table is made when the next
+// document's rows begin.
 void PeriodReads::readVatRows(TOraSession& session, DateTime from, DateTime to) {
     VatQuery row(session, exportsql::oqVATOkresu, kVatColumns);
     readForPeriod(row.query(), from, to);
-    forEachKeyedRow(row, [&](qint64 key) { append(m_vatRows, key, readVatRow(row)); });
+    std::vector<VatSideRow> sides;
+    qint64 document = 0;
+    const auto appendTable = [&] {
+        for (const VatRow& vat : vatTableOf(sides)) {
+            append(m_vatRows, document, vat);
+        }
+        sides.clear();
+    };
+    forEachKeyedRow(row, [&](qint64 key) {
+        if (!sides.empty() && key != document) {
+            appendTable();
+        }
+        document = key;
+        sides.push_back(readVatSideRow(row));
+    });
+    appendTable();
 }
 
 PaymentForm PeriodReads::paymentForm(qint64 documentId) const {

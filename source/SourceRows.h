@@ -2,6 +2,7 @@
 
 #include "source/ColumnQuery.h"
 #include "source/ExportSource.h"
+#include "source/VatSideRow.h"
 
 #include <array>
 
@@ -24,9 +25,21 @@ inline constexpr std::array<QStringView, 7> kCorrectedColumns{
     u"DoID",       u"DoDataWyst",      u"DoNrDok", u"DoRazemWartoscBrutto", u"DoRazemWartoscNetto",
     u"DoRazemVAT", u"DoRazemDoZaplaty"};
 
-enum class VatColumn { VATSymbol, VATProcent, Brutto, Netto, BruttoPrzedplaty, NettoPrzedplaty };
-inline constexpr std::array<QStringView, 6> kVatColumns{
-    u"VATSymbol", u"VATProcent", u"Brutto", u"Netto", u"BruttoPrzedplaty", u"NettoPrzedplaty"};
+enum class VatColumn {
+    Strona,
+    VATSymbol,
+    VATProcent,
+    Brutto,
+    Netto,
+    BruttoPrzedplaty,
+    NettoPrzedplaty
+};
+inline constexpr std::array<QStringView, 7> kVatColumns{
+    u"Strona", u"VATSymbol",        u"VATProcent",     u"Brutto",
+    u"Netto",  u"BruttoPrzedplaty", u"NettoPrzedplaty"};
+
+enum class LineColumn { PozDokRozchID, PozTowID };
+inline constexpr std::array<QStringView, 2> kLineColumns{u"PozDokRozchID", u"PozTowID"};
 
 // GTU1 to GTU13, read by their number less one.
 inline constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColumns{
@@ -36,6 +49,7 @@ inline constexpr std::array<QStringView, std::tuple_size_v<GtuMarkers>> kGtuColu
 using PaymentFormQuery = ColumnQuery<PaymentFormColumn, kPaymentFormColumns.size()>;
 using CorrectedQuery = ColumnQuery<CorrectedColumn, kCorrectedColumns.size()>;
 using VatQuery = ColumnQuery<VatColumn, kVatColumns.size()>;
+using LineQuery = ColumnQuery<LineColumn, kLineColumns.size()>;
 using GtuQuery = ColumnQuery<std::size_t, kGtuColumns.size()>;
 
 inline int asInt(const TOraField& field) {
@@ -59,11 +73,14 @@ inline std::optional<CorrectedDocument> readCorrectedDocument(CorrectedQuery& ro
         row[C::DoRazemVAT].AsMoney(),           row[C::DoRazemDoZaplaty].AsMoney()};
 }
 
-inline VatRow readVatRow(VatQuery& row) {
+inline VatSideRow readVatSideRow(VatQuery& row) {
     using C = VatColumn;
-    return VatRow{asInt(row[C::VATSymbol]),           asInt(row[C::VATProcent]),
-                  row[C::Brutto].AsMoney(),           row[C::Netto].AsMoney(),
-                  row[C::BruttoPrzedplaty].AsMoney(), row[C::NettoPrzedplaty].AsMoney()};
+    return VatSideRow{
+        asInt(row[C::Strona]) != 0, row[C::VATSymbol].IsNull(), row[C::VATProcent].IsNull(),
+        row[C::VATProcent].AsMoney(),
+        VatRow{asInt(row[C::VATSymbol]), asInt(row[C::VATProcent]), row[C::Brutto].AsMoney(),
+               row[C::Netto].AsMoney(), row[C::BruttoPrzedplaty].AsMoney(),
+               row[C::NettoPrzedplaty].AsMoney()}};
 }
 
 inline GtuMarkers readGtuMarkers(GtuQuery& row) {
