@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,16 @@ TfKonfiguracja::TfKonfiguracja(const QString& settingsPath, MessageSink& message
 
 QWidget* TfKonfiguracja::categoriesPage() {
     auto* page = new QWidget(this);
+    // One caption and edit per row from `row` on, the edit `columns` wide; gives the next free row.
+    const auto addRows = [this, page](QGridLayout& grid, int row, std::span<const CategoryRow> rows,
+                                      int columns) {
+        for (const CategoryRow& category : rows) {
+            grid.addWidget(new QLabel(category.caption, page), row, 0);
+            grid.addWidget(categoryEdit(category.key), row, 1, 1, columns);
+            ++row;
+        }
+        return row;
+    };
 
     // Left half: the invoices and their corrections by payment form, then receipts and stock.
     auto* left = new QGridLayout;
@@ -98,11 +110,7 @@ QWidget* TfKonfiguracja::categoriesPage() {
         {u"WZ - Wydanie zewnętrzne:"_s, u"WZ"},
         {u"RW - Rozchód wewnętrzny:"_s, u"RW"},
     };
-    for (const CategoryRow& category : leftRows) {
-        left->addWidget(new QLabel(category.caption, page), row, 0);
-        left->addWidget(categoryEdit(category.key), row, 1, 1, 2);
-        ++row;
-    }
+    row = addRows(*left, row, leftRows, 2);
     // Shown for the kind, but the key "RWK" is not edited here: the lookup keeps its default.
     left->addWidget(new QLabel(u"RWK - Rozchód wewnętrzny Korekta\n(może być uwzgledniane jako "
                                u"PW\nPrzychód Wewnetrzny )"_s,
@@ -125,13 +133,7 @@ QWidget* TfKonfiguracja::categoriesPage() {
         {u"KW - Kasa wyda:"_s, u"KW"},
         {u"    dokument automatyczny do FVK:"_s, u"KW-doFVK"},
     };
-    row = 0;
-    for (const CategoryRow& category : rightRows) {
-        right->addWidget(new QLabel(category.caption, page), row, 0);
-        right->addWidget(categoryEdit(category.key), row, 1);
-        ++row;
-    }
-    right->setRowStretch(row, 1);
+    right->setRowStretch(addRows(*right, 0, rightRows, 1), 1);
 
     // Dense, so that both halves fit the dialog's width and height.
     for (QGridLayout* half : {left, right}) {
