@@ -1,14 +1,14 @@
 #include "app/UpgradeCommand.h"
 
 #include "registry/TRegAccess.h"
-#include "schema/SchemaUpgradeDriver.h"
-#include "schema/UpgradeMessages.h"
-#include "schema/UpgradeRegistry.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "support/Error.h"
+#include "upgrade/SchemaUpgradeDriver.h"
+#include "upgrade/UpgradeMessages.h"
+#include "upgrade/UpgradeRegistry.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema/UpgradeServer.h"
+#include "upgrade/UpgradeServer.h"
 
 #include <QHash>
 #include <QStringList>

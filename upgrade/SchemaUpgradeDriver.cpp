@@ -1,11 +1,11 @@
-#include "schema/SchemaUpgradeDriver.h"
+#include "upgrade/SchemaUpgradeDriver.h"
 
-#include "schema/ScriptFolderUpgradeServer.h"
-#include "schema/TdmUpgStep.h"
-#include "schema/TupgAlterTable.h"
-#include "schema/UpgradeFiles.h"
-#include "schema/UpgradeMessages.h"
 #include "sql/TOraSession.h"
+#include "upgrade/ScriptFolderUpgradeServer.h"
+#include "upgrade/TdmUpgStep.h"
+#include "upgrade/TupgAlterTable.h"
+#include "upgrade/UpgradeFiles.h"
+#include "upgrade/UpgradeMessages.h"
 
 #include <QDir>
 

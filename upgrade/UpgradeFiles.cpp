@@ -1,4 +1,4 @@
-#include "schema/UpgradeFiles.h"
+#include "upgrade/UpgradeFiles.h"
 
 #include "support/Error.h"
 

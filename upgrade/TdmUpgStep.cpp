@@ -1,10 +1,10 @@
-#include "schema/TdmUpgStep.h"
+#include "upgrade/TdmUpgStep.h"
 
 #include "schema/TAppDBTools.h"
-#include "schema/UpgradeFiles.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "sql/TOraScript.h"
+#include "upgrade/UpgradeFiles.h"
 
 #include <QDir>
 

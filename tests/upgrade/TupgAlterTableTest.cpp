@@ -1,12 +1,13 @@
 #include "schema/Schema.h"
 #include "schema/TRightsSupport.h"
-#include "schema/TupgAlterTable.h"
 #include "sql/Catalog.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/schema/SchemaTestSupport.h"
+#include "tests/upgrade/MemoryUpgradeRegistry.h"
+#include "upgrade/TupgAlterTable.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
-#include "schema/TupgAlterTable.h"
+#include "upgrade/TupgAlterTable.h"
 
 #include "schema/TAppDBTools.h"
 #include "schema/TRightsSupport.h"
-#include "schema/UpgradeRegistry.h"
 #include "sql/TOraSession.h"
+#include "upgrade/UpgradeRegistry.h"
 
 #include <QDateTime>
 

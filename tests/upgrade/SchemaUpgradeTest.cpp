@@ -1,12 +1,12 @@
 #include "schema/Schema.h"
-#include "schema/SchemaUpgradeDriver.h"
-#include "schema/TdmUpgStep.h"
-#include "schema/UpgradeMessages.h"
 #include "sql/TOraQuery.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
-#include "tests/schema/SchemaTestSupport.h"
+#include "tests/upgrade/MemoryUpgradeRegistry.h"
+#include "upgrade/SchemaUpgradeDriver.h"
+#include "upgrade/TdmUpgStep.h"
+#include "upgrade/UpgradeMessages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "schema/ScriptFolderUpgradeServer.h"
+#include "upgrade/ScriptFolderUpgradeServer.h"
 
-#include "schema/UpgradeFiles.h"
 #include "sql/SqlText.h"
 #include "support/Error.h"
+#include "upgrade/UpgradeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
