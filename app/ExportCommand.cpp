@@ -1,5 +1,6 @@
 #include "app/ExportCommand.h"
 
+#include "app/CancelOnInterrupt.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
@@ -10,8 +11,6 @@
 #include "support/Error.h"
 
 #include <QDir>
-
-#include <csignal>
 
 #include <unistd.h>
 
@@ -25,28 +24,6 @@ void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stream);
 }
-
-// Set by Ctrl+C while the export runs; the run stops cleanly at the next document.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void requestCancel(int) {
-    g_interrupted = 1;
-}
-
-// Ctrl+C cancels the export instead of killing the process, so that no temporary file is left
-// and the earlier export stays; the previous handler returns with the scope.
-class CancelOnInterrupt {
-public:
-    CancelOnInterrupt() : m_previous(std::signal(SIGINT, requestCancel)) { g_interrupted = 0; }
-    ~CancelOnInterrupt() { std::signal(SIGINT, m_previous); }
-    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
-    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
-
-    static bool requested() { return g_interrupted != 0; }
-
-private:
-    void (*m_previous)(int);
-};
 
 // One line on a terminal, rewritten in place; nothing when the stream is a file or a pipe.
 class TerminalProgress {
