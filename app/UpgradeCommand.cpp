@@ -1,5 +1,6 @@
 #include "app/UpgradeCommand.h"
 
+#include "app/CancelOnInterrupt.h"
 #include "registry/TRegAccess.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
@@ -61,11 +62,20 @@ public:
     int ReadInteger(const QString& path, const QString& ident, int defaultValue) override {
         return m_registry.ReadInteger(path, ident, defaultValue);
     }
+    bool ValueExists(const QString& path, const QString& ident) override {
+        return m_registry.ValueExists(path, ident);
+    }
     bool WriteInteger(const QString& path, const QString& ident, int value) override {
         return m_registry.WriteInteger(path, ident, value);
     }
     bool WriteDateTime(const QString& path, const QString& ident, DateTime value) override {
         return m_registry.WriteDateTime(path, ident, value);
+    }
+    bool WriteString(const QString& path, const QString& ident, const QString& value) override {
+        return m_registry.WriteString(path, ident, value);
+    }
+    bool DelValue(const QString& path, const QString& ident) override {
+        return m_registry.DelValue(path, ident);
     }
 
 private:
@@ -87,7 +97,9 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
         SessionRegistry registry(mainModule.GetSession());
         const UpgradeFolders folders{
             command.scripts.value_or(QDir(files.folder).filePath(u"upgrade"_s)), files.folder};
-        SchemaUpgradeDriver upgrade(folders, console, registry);
+        // Only from here on: Ctrl+C while connecting still ends the process at once.
+        const CancelOnInterrupt interrupt;
+        SchemaUpgradeDriver upgrade(folders, console, registry, &CancelOnInterrupt::requested);
         mainModule.SetSchemaUpgrade(&upgrade);
         mainModule.CheckVersion();
         mainModule.SetSchemaUpgrade(nullptr);

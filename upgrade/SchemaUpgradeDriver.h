@@ -1,6 +1,8 @@
 #pragma once
 
 #include "schema/SchemaUpgrade.h"
+#include "upgrade/UpgradeFiles.h"
+#include "upgrade/UpgradeStop.h"
 
 #include <QString>
 
@@ -10,23 +12,22 @@ class UpgradeMessages;
 class UpgradeRegistry;
 class UpgradeServer;
 
-struct UpgradeFolders {
-    QString scripts;  // the upgrade server's SQL files and the step modules' scripts
-    QString logs;     // where the step logs go: the program's folder
-};
-
 // The schema upgrade of the main module's version check. UpgradeStructures walks the steps from
 // the schema's minor number to the target's, running each step's commands from the upgrade
 // server (a folder of SQL files) and then its step module; a failing command is appended to the
 // step's log ("du_2127_2128.log") and the walk goes on, but the step modules of that step and
 // of every later one are skipped. It ends with one message saying whether errors were met and
-// in which log. AlterTables runs the numbered changes (TupgAlterTable).
+// in which log, or that the stored version did not reach the target. AlterTables runs the
+// numbered changes (TupgAlterTable). Between statements both raise UpgradeStopped when a stop
+// is requested.
 class SchemaUpgradeDriver final : public SchemaUpgrade {
 public:
     SchemaUpgradeDriver(UpgradeFolders folders, UpgradeMessages& messages,
-                        UpgradeRegistry& registry);
+                        UpgradeRegistry& registry, StopRequested stopRequested = {});
 
-    // Raises Error when the upgrade folder is missing or a script cannot be read.
+    // Raises Error, before the first step, when the upgrade folder is missing or holds a step
+    // file of a name that no step reads ("du_2096_2097.sql", "du_2127_2128.SQL"); also when a
+    // script cannot be read.
     void UpgradeStructures(TOraSession& session, int fromVersion, int toVersion) override;
     void AlterTables(TOraSession& session) override;
 
@@ -39,10 +40,12 @@ private:
     // The log of the last step that failed; empty when none did.
     QString walkSteps(UpgradeServer& server, TOraSession& session, int major, int fromMinor,
                       int toMinor);
+    void runStepModule(int step, TOraSession& session, const QString& stepLog, QString& failedLog);
 
     UpgradeFolders m_folders;
     UpgradeMessages& m_messages;
     UpgradeRegistry& m_registry;
+    StopRequested m_stopRequested;
     bool m_succeeded = true;
     QString m_alterTablesError;
 };

@@ -3,6 +3,7 @@
 #include "schema/TAppDBTools.h"
 #include "schema/TRightsSupport.h"
 #include "sql/TOraSession.h"
+#include "upgrade/CountryCodes.h"
 #include "upgrade/UpgradeRegistry.h"
 
 #include <QDateTime>
@@ -16,23 +17,28 @@ using namespace Qt::StringLiterals;
 const QString kCounterPath = u"ORVEL"_s;
 const QString kCounterName = u"AlterDBVer"_s;
 const QString kCounterDateName = u"AlterDBVerData"_s;
+const QString kContractorsKey = u"GLOBAL\\Kontrahenci"_s;
 
 }  // namespace
 
-TupgAlterTable::TupgAlterTable(TOraSession& session, UpgradeRegistry& registry)
-    : m_session(session), m_registry(registry) {}
+TupgAlterTable::TupgAlterTable(TOraSession& session, UpgradeRegistry& registry,
+                               StopRequested stopRequested)
+    : m_session(session), m_registry(registry), m_stopRequested(std::move(stopRequested)) {}
 
 bool TupgAlterTable::AlterTables() {
     m_errorMessage.clear();
     const int done = m_registry.ReadInteger(kCounterPath, kCounterName, 0);
     try {
         for (int number = done + 1; number <= kLastChange; ++number) {
+            stopIfRequested(m_stopRequested);
             applyChange(number);
             m_registry.WriteInteger(kCounterPath, kCounterName, number);
             m_registry.WriteDateTime(kCounterPath, kCounterDateName,
                                      DateTime::fromQDateTime(QDateTime::currentDateTime()));
         }
         return true;
+    } catch (const UpgradeStopped&) {
+        throw;
     } catch (const Error& error) {
         m_errorMessage =
             u"Wersja:%1 Maks.Wer:%2 Opis:%3"_s.arg(done).arg(kLastChange).arg(error.message());
@@ -40,9 +46,9 @@ bool TupgAlterTable::AlterTables() {
     }
 }
 
-// Only the changes whose statements this program knows do anything; the others (among them the
-// country list of 34, table JOURNALENTRYFP of 52 and the registry settings of 55 to 61) are
-// counted as done without work.
+// Only the changes whose statements this program knows do anything; the others (among them
+// table JOURNALENTRYFP of 52 and the registry settings of 55 to 61) are counted as done without
+// work.
 void TupgAlterTable::applyChange(int number) {
     switch (number) {
         case 1:
@@ -58,6 +64,9 @@ void TupgAlterTable::applyChange(int number) {
         case 7:  // SQLite keeps no declared length and refuses the statement harmlessly
             executeIgnoringOraErrors(
                 u"ALTER TABLE UZYTKOWNIK ALTER COLUMN HASLO TYPE varchar(100)"_s);
+            break;
+        case 34:
+            replaceCountryCodes();
             break;
         case 38:
             changeRightOfAll(69, 0x40000, Right::Grant);
@@ -93,6 +102,20 @@ void TupgAlterTable::executeIgnoringOraErrors(const QString& statement) {
         m_session.ExecSQL(statement);
     } catch (const EOraError&) {
         // Done before, or not applicable to this schema.
+    }
+}
+
+// A value left in place or unwritten ends the walk before the counter passes the change.
+void TupgAlterTable::replaceCountryCodes() {
+    const QString oldList = u"KodyKrajowUE"_s;
+    if (m_registry.ValueExists(kContractorsKey, oldList) &&
+        !m_registry.DelValue(kContractorsKey, oldList)) {
+        throw Error(
+            u"Nie udało się usunąć wartości rejestru %1\\%2"_s.arg(kContractorsKey, oldList));
+    }
+    if (!m_registry.WriteString(kContractorsKey, u"KodyKrajow"_s, countryCodes().join(u"\r\n"_s))) {
+        throw Error(
+            u"Nie udało się zapisać wartości rejestru %1\\KodyKrajow"_s.arg(kContractorsKey));
     }
 }
 

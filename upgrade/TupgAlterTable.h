@@ -1,5 +1,7 @@
 #pragma once
 
+#include "upgrade/UpgradeStop.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,11 +17,13 @@ class TupgAlterTable {
 public:
     static constexpr int kLastChange = 61;
 
-    TupgAlterTable(TOraSession& session, UpgradeRegistry& registry);
+    TupgAlterTable(TOraSession& session, UpgradeRegistry& registry,
+                   StopRequested stopRequested = {});
 
     // Runs the changes after the stored number up to kLastChange, storing "AlterDBVer" and
     // "AlterDBVerData" after each one. An error that its change does not expect ends the walk:
-    // false, with FErrorMessage() saying where and why.
+    // false, with FErrorMessage() saying where and why. A requested stop raises UpgradeStopped
+    // before the next change.
     bool AlterTables();
     const QString& FErrorMessage() const { return m_errorMessage; }
 
@@ -30,11 +34,14 @@ private:
     // Runs the ALTER statement only when the table lacks the column; database errors ignored.
     void addColumn(const QString& table, const QString& column, const QString& alterStatement);
     void executeIgnoringOraErrors(const QString& statement);
+    // "KodyKrajowUE" of the contractors' settings gives way to the list of every country.
+    void replaceCountryCodes();
     // For every user and every role.
     void changeRightOfAll(int group, quint32 mask, Right change);
 
     TOraSession& m_session;
     UpgradeRegistry& m_registry;
+    StopRequested m_stopRequested;
     QString m_errorMessage;
 };
 

@@ -1,6 +1,7 @@
 #include "upgrade/UpgradeFiles.h"
 
 #include "support/Error.h"
+#include "support/LogFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,13 +24,8 @@ QString readUpgradeScript(const QString& path) {
 }
 
 void appendUpgradeLog(const QString& path, const QString& statement, const QString& message) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        return;
-    }
-    const QString entry = QDateTime::currentDateTime().toString(u"yyyy-MM-dd,HH:mm:ss"_s) +
-                          u"\r\n"_s + statement + u"\r\n"_s + message + u"\r\n"_s;
-    file.write(entry.toUtf8());
+    appendToLogFile(path, QDateTime::currentDateTime().toString(u"yyyy-MM-dd,HH:mm:ss"_s) +
+                              kLogLineEnd + statement + kLogLineEnd + message + kLogLineEnd);
 }
 
 }  // namespace tallyport

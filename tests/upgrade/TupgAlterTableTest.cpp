@@ -67,6 +67,7 @@ protected:
 };
 
 TEST_P(TupgAlterTableTest, AFirstWalkMakesEveryChangeAndCountsTheLast) {
+    registry.strings.insert(u"GLOBAL\\Kontrahenci\\KodyKrajowUE"_s, u"DE\r\nFR"_s);
     TupgAlterTable changes(session(), registry);
     ASSERT_TRUE(changes.AlterTables()) << changes.FErrorMessage().toStdString();
 
@@ -80,6 +81,11 @@ TEST_P(TupgAlterTableTest, AFirstWalkMakesEveryChangeAndCountsTheLast) {
         EXPECT_EQ(word(table, 1, 12), 0u);
     }
     EXPECT_EQ(word(u"UZYTKOWNIK"_s, 2, 12), 0u);
+    EXPECT_FALSE(registry.strings.contains(u"GLOBAL\\Kontrahenci\\KodyKrajowUE"_s));
+    const QStringList countries =
+        registry.strings.value(u"GLOBAL\\Kontrahenci\\KodyKrajow"_s).split(u"\r\n"_s);
+    EXPECT_EQ(countries.size(), 249);
+    EXPECT_TRUE(countries.contains(u"PL"_s) && countries.contains(u"ZW"_s));
     EXPECT_EQ(registry.integers.value(kCounter), TupgAlterTable::kLastChange);
     EXPECT_TRUE(registry.dates.contains(u"ORVEL\\AlterDBVerData"_s));
 
@@ -116,6 +122,16 @@ TEST_P(TupgAlterTableTest, ARightLeftUnwrittenStopsTheWalkBeforeItsChangeCounts)
     EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 69), 0x40000u);  // the other rows are written
     EXPECT_EQ(word(u"AKTOR"_s, 1, 69), 0x40000u);
     EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 27), 0u);  // later changes wait for the next walk
+}
+
+TEST_P(TupgAlterTableTest, AStopRequestEndsTheWalkAfterTheChangeInHand) {
+    registry.integers.insert(kCounter, 40);
+    int asked = 0;
+    TupgAlterTable changes(session(), registry, [&asked] { return ++asked > 1; });
+    EXPECT_THROW(changes.AlterTables(), UpgradeStopped);
+    EXPECT_EQ(registry.integers.value(kCounter), 41);
+    EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 27), 8192u);
+    EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 38), 0u);
 }
 
 TALLYPORT_ENGINE_TEST_SUITE(TupgAlterTableTest);
