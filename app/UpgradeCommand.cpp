@@ -10,8 +10,6 @@
 #include "startup/TdmMainODAC.h"
 #include "support/Error.h"
 
-#include <QDir>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -85,8 +83,8 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
         const std::unique_ptr<TSimpleComponents> components = startUp.open(scpMainOdac);
         TdmMainODAC& mainModule = *components->mainModule();
         SessionRegistry registry(mainModule.GetSession());
-        const UpgradeFolders folders{
-            command.scripts.value_or(QDir(files.folder).filePath(u"upgrade"_s)), files.folder};
+        const UpgradeFolders folders{command.scripts.value_or(files.upgradeFolder()),
+                                     files.upgradeLogFolder()};
         SchemaUpgradeDriver upgrade(folders, console, registry);
         mainModule.SetSchemaUpgrade(&upgrade);
         mainModule.CheckVersion();
