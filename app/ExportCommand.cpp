@@ -92,7 +92,7 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
-            exported = exportPeriod(files.settingsPath, components->mainModule()->GetSession(),
+            exported = exportPeriod(files.settingsFile(), components->mainModule()->GetSession(),
                                     globalRegistry, request, observer);
         }
         printLine(out, QDir::toNativeSeparators(exported));

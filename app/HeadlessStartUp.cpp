@@ -18,15 +18,15 @@ constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 
 HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const QStringList& arguments,
                                  const ProgramFiles& files, std::FILE* err)
-    : m_startLog(arguments, err), m_environment{messages, arguments, &m_startLog, files.folder} {
+    : m_startLog(arguments, err), m_environment{messages, arguments, &m_startLog, files} {
     const std::optional<int> deadline =
         MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
     if (deadline && *deadline > 0) {
         m_environment.settings.switches.ConnectDeadline = std::chrono::seconds(*deadline);
     }
     // After many failed connections the local database server is started, as the window does.
-    m_environment.startLocalDatabase = [this, folder = files.folder](TProfileList& profiles) {
-        StartLocalDatabase({m_startLog, profiles, folder});
+    m_environment.startLocalDatabase = [this, files](TProfileList& profiles) {
+        StartLocalDatabase({m_startLog, profiles, files.aliasFiles()});
     };
 }
 

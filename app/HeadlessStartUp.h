@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup/ConsoleStartLog.h"
+#include "startup/ProgramFiles.h"
 #include "startup/TSimpleComponents.h"
 
 #include <QString>
@@ -12,12 +13,6 @@
 namespace tallyport {
 
 class MessageSink;
-
-// Where a headless command finds the program's files.
-struct ProgramFiles {
-    QString folder;        // profiles, the embedded database, aliases.ini
-    QString settingsPath;  // the configuration file
-};
 
 // The start-up of the window for a command without one: the profile ("Dirararo" unless the
 // command line names another), the connection retried for the machine-wide

@@ -11,8 +11,6 @@
 #include "upgrade/UpgradeMessages.h"
 #include "upgrade/UpgradeRegistry.h"
 
-#include <QDir>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -95,8 +93,8 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
         const std::unique_ptr<TSimpleComponents> components = startUp.open(scpMainOdac);
         TdmMainODAC& mainModule = *components->mainModule();
         SessionRegistry registry(mainModule.GetSession());
-        const UpgradeFolders folders{
-            command.scripts.value_or(QDir(files.folder).filePath(u"upgrade"_s)), files.folder};
+        const UpgradeFolders folders{command.scripts.value_or(files.upgradeFolder()),
+                                     files.upgradeLogFolder()};
         // Only from here on: Ctrl+C while connecting still ends the process at once.
         const CancelOnInterrupt interrupt;
         SchemaUpgradeDriver upgrade(folders, console, registry, &CancelOnInterrupt::requested);

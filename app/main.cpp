@@ -3,12 +3,13 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
-#include "config/SettingsPath.h"
+#include "startup/ProgramFiles.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -21,15 +22,27 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYPORT_VERSION));
 }
 
+// The package builds the installed program; a program built and run from its folder keeps its
+// files beside itself.
 ProgramFiles programFiles() {
-    return {QCoreApplication::applicationDirPath(), settingsPathFor()};
+    return TALLYPORT_INSTALLED_LAYOUT ? ProgramFiles::installed() : ProgramFiles::besideProgram();
+}
+
+// The program's files for a run that works with them, the user's folders made on first use.
+ProgramFiles preparedProgramFiles() {
+    const ProgramFiles files = programFiles();
+    for (const QString& failure : files.prepareUserFolders()) {
+        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    }
+    return files;
 }
 
 int runWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     nameApplication();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
     DialogMessageSink messages;
-    TfExport window(messages, app.arguments().mid(1), programFiles());
+    TfExport window(messages, app.arguments().mid(1), preparedProgramFiles());
     window.show();
     return app.exec();
 }
@@ -42,7 +55,11 @@ int runCommand(int argc, char** argv) {
     const CommandLine command = parseCommandLine(arguments);
     switch (command.command) {
         case CommandLine::Command::Help:
-            std::fputs(usageText().toLocal8Bit().constData(), stdout);
+            std::fputs(
+                (usageText() + QStringLiteral("\nPliki programu:\n") + programFiles().describe())
+                    .toLocal8Bit()
+                    .constData(),
+                stdout);
             return 0;
         case CommandLine::Command::Version:
             std::printf("Tallyport %s\n", TALLYPORT_VERSION);
@@ -52,9 +69,9 @@ int runCommand(int argc, char** argv) {
                          usageText().toLocal8Bit().constData());
             return 2;
         case CommandLine::Command::Export:
-            return runExportCommand(command, arguments, programFiles());
+            return runExportCommand(command, arguments, preparedProgramFiles());
         case CommandLine::Command::Upgrade:
-            return runUpgradeCommand(command, arguments, programFiles());
+            return runUpgradeCommand(command, arguments, preparedProgramFiles());
         case CommandLine::Command::Window:
             break;
     }

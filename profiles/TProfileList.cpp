@@ -45,13 +45,17 @@ TRecVantoraProfile fallbackProfile() {
 
 }  // namespace
 
+QString TProfileList::profileFolderIn(const QString& home) {
+    return QDir(home).absoluteFilePath(u"Profile/"_s);
+}
+
 TProfileList::TProfileList(QString programFolder, MachineSettings machineSettings,
                            DiagnosticLog& diagnosticLog)
     : m_machineSettings(std::move(machineSettings)),
       m_log(diagnosticLog),
       m_programName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
       m_programFolder(QDir(programFolder).absolutePath() + u'/'),
-      m_profileFolder(m_programFolder + u"Profile/"_s) {
+      m_profileFolder(profileFolderIn(m_programFolder)) {
     if (!QDir().mkpath(m_profileFolder)) {
         writeLog(u"Zakładanie katalogu Profile nie można utworzyć katalogu "_s + m_profileFolder);
     }

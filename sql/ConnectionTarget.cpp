@@ -51,20 +51,19 @@ std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias
     }
 }
 
-ConnectionTarget sqliteTarget(const QString& path, const QString& aliasFolder) {
+ConnectionTarget sqliteTarget(const QString& path, const QString& databaseFolder) {
     ConnectionTarget target;
-    target.sqliteFile = QDir::cleanPath(QDir(aliasFolder).absoluteFilePath(path));
+    target.sqliteFile = QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(path));
     return target;
 }
 
-ConnectionTarget aliasTarget(const QString& alias, const QString& aliasFolder) {
-    const std::optional<QString> value =
-        aliasValue(QDir(aliasFolder).filePath(u"aliases.ini"_s), alias);
+ConnectionTarget aliasTarget(const QString& alias, const AliasFiles& aliases) {
+    const std::optional<QString> value = aliasValue(aliases.aliasFile, alias);
     if (!value) {
-        return sqliteTarget(alias + ".db"_L1, aliasFolder);
+        return sqliteTarget(alias + ".db"_L1, aliases.databaseFolder);
     }
     if (value->startsWith("sqlite:"_L1, Qt::CaseInsensitive)) {
-        return sqliteTarget(value->mid(7).trimmed(), aliasFolder);
+        return sqliteTarget(value->mid(7).trimmed(), aliases.databaseFolder);
     }
     const QUrl url(*value, QUrl::StrictMode);
     const QString shownAs = u"alias %1"_s.arg(alias);
@@ -80,13 +79,17 @@ ConnectionTarget aliasTarget(const QString& alias, const QString& aliasFolder) {
 
 }  // namespace
 
+AliasFiles AliasFiles::inFolder(const QString& folder) {
+    return {QDir(folder).filePath(u"aliases.ini"_s), folder};
+}
+
 ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
-                                         const QString& aliasFolder) {
+                                         const AliasFiles& aliases) {
     const QString text = server.trimmed();
     if (text.isEmpty()) {
         unknownService(u"Nie podano nazwy bazy danych"_s);
     }
-    return direct ? directTarget(text) : aliasTarget(text, aliasFolder);
+    return direct ? directTarget(text) : aliasTarget(text, aliases);
 }
 
 }  // namespace tallyport

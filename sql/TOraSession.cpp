@@ -63,7 +63,8 @@ void requireSavepointName(const QString& name) {
 
 }  // namespace
 
-TOraSession::TOraSession() : m_aliasFolder(QCoreApplication::applicationDirPath()) {}
+TOraSession::TOraSession()
+    : m_aliases(AliasFiles::inFolder(QCoreApplication::applicationDirPath())) {}
 
 TOraSession::~TOraSession() {
     Disconnect();
@@ -77,14 +78,14 @@ void TOraSession::AssignConnectParams(const TOraSession& source) {
     m_userName = source.m_userName;
     m_password = source.m_password;
     m_direct = source.m_direct;
-    m_aliasFolder = source.m_aliasFolder;
+    m_aliases = source.m_aliases;
 }
 
 void TOraSession::Connect() {
     if (Connected()) {
         return;
     }
-    const ConnectionTarget target = resolveConnectionTarget(m_server, m_direct, m_aliasFolder);
+    const ConnectionTarget target = resolveConnectionTarget(m_server, m_direct, m_aliases);
     m_engine = target.engine;
     m_connectionName = nextConnectionName();
     QSqlDatabase candidate = QSqlDatabase::addDatabase(

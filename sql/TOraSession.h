@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/ConnectionTarget.h"
 #include "sql/EOraError.h"
 
 #include <QSqlDatabase>
@@ -40,10 +41,12 @@ public:
     // Direct mode: the server text is "HOST:PORT/DBNAME" of a PostgreSQL server.
     void SetDirect(bool direct) { m_direct = direct; }
     bool Direct() const { return m_direct; }
-    // The folder holding aliases.ini and the SQLite files named by bare aliases.
-    void SetAliasFolder(const QString& folder) { m_aliasFolder = folder; }
-    const QString& AliasFolder() const { return m_aliasFolder; }
-    // Copies server, user name, password, direct flag and alias folder; not the connection.
+    // The alias file and the folder of the SQLite files that aliases name; by default both
+    // beside the program.
+    void SetAliasFiles(const AliasFiles& aliases) { m_aliases = aliases; }
+    void SetAliasFolder(const QString& folder) { m_aliases = AliasFiles::inFolder(folder); }
+    const AliasFiles& Aliases() const { return m_aliases; }
+    // Copies server, user name, password, direct flag and alias files; not the connection.
     void AssignConnectParams(const TOraSession& source);
 
     void Connect();
@@ -80,7 +83,7 @@ private:
     QString m_userName;
     QString m_password;
     bool m_direct = false;
-    QString m_aliasFolder;
+    AliasFiles m_aliases;
 
     QString m_connectionName;
     QSqlDatabase m_database;

@@ -8,8 +8,6 @@
 #include "startup/TdmMainODAC.h"
 #include "support/TMultiLangManager.h"
 
-#include <QCoreApplication>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -136,11 +134,6 @@ void TSimpleComponents::open(Profile profile, const QString& name) {
     }
 }
 
-QString TSimpleComponents::programFolder() const {
-    return m_environment.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                 : m_environment.programFolder;
-}
-
 Clock& TSimpleComponents::clock() const {
     return m_environment.clock != nullptr ? *m_environment.clock : systemClock();
 }
@@ -148,7 +141,7 @@ Clock& TSimpleComponents::clock() const {
 // Made on first use, once per start-up: making the list may convert or write profiles.
 TProfileList& TSimpleComponents::profiles() {
     if (!m_profiles) {
-        m_profiles = std::make_unique<TProfileList>(programFolder());
+        m_profiles = std::make_unique<TProfileList>(m_environment.files.profilesHome());
     }
     return *m_profiles;
 }
@@ -193,9 +186,8 @@ void TSimpleComponents::createMainModule() {
     if (m_environment.startLocalDatabase) {
         services.startLocalDatabase = [this] { m_environment.startLocalDatabase(profiles()); };
     }
-    // Aliases and the embedded database live beside the program.
-    services.connect = [folder = programFolder()](TOraSession& session) {
-        session.SetAliasFolder(folder);
+    services.connect = [files = m_environment.files](TOraSession& session) {
+        session.SetAliasFiles(files.aliasFiles());
         session.Connect();
     };
     m_mainModule = std::make_unique<TdmMainODAC>(std::move(services));
@@ -247,7 +239,7 @@ void TSimpleComponents::createLanguageTexts() {
     const bool writeMissing =
         m_globalRegistry != nullptr &&
         m_globalRegistry->ReadBool(u"Siec\\StacjaKonf"_s, u"ZapiszNoweZmienneLang"_s, false);
-    m_languageTexts = std::make_unique<TMultiLangManager>(TMultiLangManager::programBaseName(),
+    m_languageTexts = std::make_unique<TMultiLangManager>(m_environment.files.languageFileBase(),
                                                           profiles().GeLangCode(), writeMissing);
 }
 

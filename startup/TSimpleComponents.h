@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup/MainModuleSettings.h"
+#include "startup/ProgramFiles.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
 
@@ -39,8 +40,8 @@ struct StartUpEnvironment {
     MessageSink& messages;
     QStringList arguments;         // the command line: profile switches, HIDESCREEN
     StartLog* startLog = nullptr;  // shown while starting when scpLogForm is asked for
-    QString programFolder;         // profiles and the embedded database; empty: the program's
-    Clock* clock = nullptr;        // waits and the connection deadline; null: the machine's
+    ProgramFiles files = ProgramFiles::besideProgram();  // profiles, aliases, the databases
+    Clock* clock = nullptr;  // waits and the connection deadline; null: the machine's
     // Tries to start the local database server after many failed connections, with the
     // start-up's profiles; empty: nothing to start.
     std::function<void(TProfileList&)> startLocalDatabase = nullptr;
@@ -112,7 +113,6 @@ private:
     static std::unique_ptr<TSimpleComponents> build(Profile profile, const QString& name,
                                                     TSimpleCompParts parts,
                                                     const StartUpEnvironment& environment);
-    QString programFolder() const;
     Clock& clock() const;
     TProfileList& profiles();
     void open(Profile profile, const QString& name);

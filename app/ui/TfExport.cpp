@@ -59,11 +59,11 @@ TfExport::TfExport(MessageSink& messages, const QStringList& arguments, const Pr
       m_messages(messages),
       m_files(files),
       m_startLog(new TfStartLog(arguments, this)),
-      m_environment{messages, arguments, m_startLog, files.folder, clock} {
+      m_environment{messages, arguments, m_startLog, files, clock} {
     // After many failed connections the local database server is started, its lines in the
     // start log window.
     m_environment.startLocalDatabase = [this](TProfileList& profiles) {
-        StartLocalDatabase({*m_startLog, profiles, m_files.folder});
+        StartLocalDatabase({*m_startLog, profiles, m_files.aliasFiles()});
     };
     buildControls();
     createActions();
@@ -196,8 +196,8 @@ void TfExport::bExpDokClick() {
         if (mainModule == nullptr) {
             throw Error(u"Brak połączenia z bazą danych"_s);
         }
-        exportPeriod(m_files.settingsPath, mainModule->GetSession(), SC->globalRegistry(), request,
-                     observer);
+        exportPeriod(m_files.settingsFile(), mainModule->GetSession(), SC->globalRegistry(),
+                     request, observer);
     } catch (const ExportCancelled& stopped) {
         // The operator asked for it: said plainly, not as an error.
         cancelled = true;
@@ -222,7 +222,7 @@ void TfExport::BitBtn1Click() {
     if (m_exportRunning) {
         return;
     }
-    TfKonfiguracja dialog(m_files.settingsPath, m_messages, this);
+    TfKonfiguracja dialog(m_files.settingsFile(), m_messages, this);
     dialog.exec();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExportCommand.h"
+#include "startup/ProgramFiles.h"
 #include "startup/TSimpleComponents.h"
 
 #include <QList>

@@ -28,7 +28,7 @@ protected:
                   "odd=mysql://db.example/central\n");
     }
     ConnectionTarget resolve(const QString& server, bool direct = false) const {
-        return resolveConnectionTarget(server, direct, dir.path());
+        return resolveConnectionTarget(server, direct, AliasFiles::inFolder(dir.path()));
     }
     int errorOf(const QString& server, bool direct = false) const {
         try {
@@ -57,8 +57,20 @@ TEST_F(ConnectionTargetTest, AliasesNameSqliteFilesOrPostgresDatabases) {
 
 TEST_F(ConnectionTargetTest, NoAliasFileMeansAliasDotDbBesideTheProgram) {
     test::TempDir empty;
-    EXPECT_EQ(resolveConnectionTarget(u"xe"_s, false, empty.path()).sqliteFile,
-              empty.filePath(u"xe.db"_s));
+    EXPECT_EQ(
+        resolveConnectionTarget(u"xe"_s, false, AliasFiles::inFolder(empty.path())).sqliteFile,
+        empty.filePath(u"xe.db"_s));
+}
+
+// The installed program reads a machine-wide alias file; the files it names are the user's.
+TEST_F(ConnectionTargetTest, AliasFileApartFromTheDatabasesNamesFilesInTheDatabaseFolder) {
+    test::TempDir data;
+    const AliasFiles aliases{dir.filePath(u"aliases.ini"_s), data.path()};
+    EXPECT_EQ(resolveConnectionTarget(u"xe"_s, false, aliases).sqliteFile,
+              data.filePath(u"central.db"_s));
+    EXPECT_EQ(resolveConnectionTarget(u"vantora"_s, false, aliases).sqliteFile,
+              data.filePath(u"vantora.db"_s));
+    EXPECT_EQ(resolveConnectionTarget(u"net"_s, false, aliases).engine, OraEngine::PostgreSql);
 }
 
 TEST_F(ConnectionTargetTest, DirectModeNamesHostPortAndDatabase) {

@@ -41,7 +41,7 @@ protected:
     }
 
     StartUpEnvironment environment(QStringList arguments = {}) {
-        StartUpEnvironment env{messages, std::move(arguments), &startLog, dir.path(), &clock};
+        StartUpEnvironment env{messages, std::move(arguments), &startLog, {dir.path(), {}}, &clock};
         env.settings.switches.ConnectDeadline = std::chrono::seconds(30);
         return env;
     }

@@ -118,7 +118,7 @@ protected:
     LocalDatabaseStartEnvironment environment(StartLog& startLog, Clock& startClock) {
         return {.startLog = startLog,
                 .profiles = *profileList,
-                .programFolder = dir.filePath(u"program"_s),
+                .aliases = AliasFiles::inFolder(dir.filePath(u"program"_s)),
                 .machineSettings = machineSettings(),
                 .clock = startClock,
                 .tempFolder = dir.filePath(u"tmp"_s)};
