@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
+#include "app/VerifyCommand.h"
 #include "config/SettingsPath.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
@@ -55,6 +56,8 @@ int runCommand(int argc, char** argv) {
             return runExportCommand(command, arguments, programFiles());
         case CommandLine::Command::Upgrade:
             return runUpgradeCommand(command, arguments, programFiles());
+        case CommandLine::Command::Verify:
+            return runVerifyCommand(arguments);
         case CommandLine::Command::Window:
             break;
     }
