@@ -290,7 +290,8 @@ void EppContentChecker::listEntry(qsizetype line, EppSection section, QStringVie
         case EppSection::Kontrahenci:
             return;
     }
-    const Read read = this->read(line, record, rules, withVersion(what));
+    const Read read = this->read(line, record, rules,
+                                 section == EppSection::ZnacznikiJpk ? withVersion(what) : what);
     if (read == Read::Unusable) {
         return;
     }
