@@ -1,10 +1,12 @@
 #include "verify/EppContentChecker.h"
 
+#include "config/ExportConfiguration.h"
 #include "export/EdiFields.h"
 #include "verify/RecordFields.h"
 #include "verify/RecordLayouts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tallyport {
 
@@ -16,6 +18,8 @@ constexpr QStringView kNoAmount = u"0.00";
 constexpr QStringView kCard = u"\"karta\"";
 constexpr QStringView kTransfer = u"\"przelew\"";
 constexpr QStringView kCorrection = u"KFS";
+// In EppContentChecker::m_revisionMismatches, beside the bits of the record kinds.
+constexpr quint8 kPaymentVariantBit = 4;
 
 // The text of a field, without its quotes when it has them.
 QString textOf(QStringView field) {
@@ -25,6 +29,15 @@ QString textOf(QStringView field) {
 qint64 amountOf(QStringView field) {
     return amountInHundredths(field).value_or(0);
 }
+
+}  // namespace
+
+const EppContentChecker::RevisionDependent EppContentChecker::kVatRows{vatRowRules, u"wiersz VAT",
+                                                                       1};
+const EppContentChecker::RevisionDependent EppContentChecker::kJpkMarkers{
+    jpkMarkerRules, u"wpis sekcji DOKUMENTYZNACZNIKIJPKVAT", 2};
+
+namespace {
 
 quint8 sectionBit(EppSection section) {
     return quint8(1u << static_cast<int>(section));
@@ -59,20 +72,34 @@ EppContentChecker::Read EppContentChecker::read(qsizetype line, QStringView reco
     return result;
 }
 
-std::span<const FieldRule> EppContentChecker::revisionRules(
-    QStringView record, std::span<const FieldRule> (*rulesOf)(const FormatFlags&)) {
-    if (m_flags) {
-        return rulesOf(*m_flags);
-    }
+std::span<const FieldRule> EppContentChecker::revisionRules(qsizetype line, QStringView record,
+                                                            const RevisionDependent& kind) {
     const qsizetype fields = record.count(u',') + 1;  // a first guess; read() counts exactly
-    std::span<const FieldRule> rules;
-    for (int format = 0; format < 5; ++format) {
-        rules = rulesOf(FormatFlags::fromRewizorFormat(format));
-        if (qsizetype(rules.size()) == fields) {
-            break;
-        }
+    const std::optional<std::span<const FieldRule>> declared =
+        m_flags ? std::optional(kind.rulesOf(*m_flags)) : std::nullopt;
+    if (declared && qsizetype(declared->size()) == fields) {
+        return *declared;
     }
-    return rules;
+    for (int format = 0; format < ExportConfiguration::kFormatCount; ++format) {
+        const std::span<const FieldRule> rules =
+            kind.rulesOf(FormatFlags::fromRewizorFormat(format));
+        if (qsizetype(rules.size()) != fields) {
+            continue;
+        }
+        // Records of another revision than the one declared: said once, then checked as what
+        // they are, so that every other fault still shows.
+        if (declared && !(m_revisionMismatches & kind.bit)) {
+            m_revisionMismatches |= kind.bit;
+            m_findings.add(
+                line, FindingKind::FieldCount,
+                u"%1: liczba pól %2 jak od wersji %3, a plik deklaruje wersję %4"_s.arg(kind.what)
+                    .arg(fields)
+                    .arg(unquoted(formatVersionText(format)), m_version));
+        }
+        return rules;
+    }
+    return declared.value_or(
+        kind.rulesOf(FormatFlags::fromRewizorFormat(ExportConfiguration::kFormatCount - 1)));
 }
 
 QString EppContentChecker::withVersion(const QString& what) const {
@@ -158,7 +185,9 @@ void EppContentChecker::checkNumberDigits(qsizetype line) {
     }
 }
 
-// The payment amounts follow from the gross amount, the payment form and the revision.
+// The payment amounts follow from the gross amount, the payment form and the revision: the
+// older revisions with prepayment rows leave a transfer unpaid and name no credit, 1.05 and 1.11
+// count every document paid and name the transfer as credit.
 void EppContentChecker::checkPaymentFields(qsizetype line) {
     const QStringView word = m_fields[header::kPaymentWord];
     const QStringView gross = m_fields[header::kGross];
@@ -167,35 +196,47 @@ void EppContentChecker::checkPaymentFields(qsizetype line) {
         qsizetype field;
         QStringView value;
     };
-    QList<Expected> expected{{header::kCardAmount, word == kCard ? gross : kNoAmount}};
-    if (m_flags) {
-        const bool transferVariant =
-            (!m_flags->RewizorWersjaZaliczki && !m_flags->RewizorWersjaFakturaMarza) ||
-            m_flags->ExportModernFormat;
-        if (transferVariant) {
-            expected.append({{header::kPaid, gross},
-                             {header::kCreditName, kTransfer},
-                             {header::kCreditAmount, byTransfer ? gross : kNoAmount}});
-        } else {
-            expected.append({{header::kPaid, byTransfer ? kNoAmount : gross},
-                             {header::kCreditName, u"\"\""},
-                             {header::kCreditAmount, kNoAmount}});
-        }
+    const auto variant = [&](bool transfer) -> std::array<Expected, 4> {
+        return {{{header::kCardAmount, word == kCard ? gross : kNoAmount},
+                 {header::kPaid, transfer || !byTransfer ? gross : kNoAmount},
+                 {header::kCreditName, transfer ? kTransfer : u"\"\""},
+                 {header::kCreditAmount, transfer && byTransfer ? gross : kNoAmount}}};
+    };
+    const auto differs = [&](const Expected& e) { return m_fields[e.field] != e.value; };
+    // Without a known revision only the card amount can be told.
+    const qsizetype known = m_flags ? 4 : 1;
+    const bool transfer =
+        !m_flags || (!m_flags->RewizorWersjaZaliczki && !m_flags->RewizorWersjaFakturaMarza) ||
+        m_flags->ExportModernFormat;
+    const std::array<Expected, 4> expected = variant(transfer);
+    if (std::none_of(expected.begin(), expected.begin() + known, differs)) {
+        return;
     }
-    for (const Expected& e : expected) {
-        if (m_fields[e.field] != e.value) {
+    const std::array<Expected, 4> other = variant(!transfer);
+    if (m_flags && std::none_of(other.begin(), other.end(), differs)) {
+        if (!(m_revisionMismatches & kPaymentVariantBit)) {
+            m_revisionMismatches |= kPaymentVariantBit;
+            m_findings.add(
+                line, FindingKind::Sum,
+                u"pola płatności (36, 58, 59) jak w wersjach %1, a plik deklaruje "
+                u"wersję %2"_s.arg(transfer ? u"1.05.1–1.06"_s : u"1.05 i 1.11"_s, m_version));
+        }
+        return;
+    }
+    for (auto e = expected.begin(); e != expected.begin() + known; ++e) {
+        if (differs(*e)) {
             m_findings.add(line, FindingKind::Sum,
                            withVersion(u"pole %1 ma %2, a przy formie płatności %3 i brutto %4 "
-                                       u"powinno mieć %5"_s.arg(e.field + 1)
-                                           .arg(m_fields[e.field].toString(), word.toString(),
-                                                gross.toString(), e.value.toString())));
+                                       u"powinno mieć %5"_s.arg(e->field + 1)
+                                           .arg(m_fields[e->field].toString(), word.toString(),
+                                                gross.toString(), e->value.toString())));
         }
     }
 }
 
 void EppContentChecker::vatRow(qsizetype line, QStringView record) {
-    const Read read =
-        this->read(line, record, revisionRules(record, vatRowRules), withVersion(u"wiersz VAT"_s));
+    const Read read = this->read(line, record, revisionRules(line, record, kVatRows),
+                                 withVersion(u"wiersz VAT"_s));
     if (read != Read::Clean) {
         m_totals.rowUnreadable();
         return;
@@ -282,7 +323,7 @@ void EppContentChecker::listEntry(qsizetype line, EppSection section, QStringVie
             rules = splitPaymentRules();
             break;
         case EppSection::ZnacznikiJpk:
-            rules = revisionRules(record, jpkMarkerRules);
+            rules = revisionRules(line, record, kJpkMarkers);
             break;
         case EppSection::Ksef:
             rules = ksefRules();

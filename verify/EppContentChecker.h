@@ -40,10 +40,17 @@ private:
     // place or a wrong field count is unusable.
     Read read(qsizetype line, QStringView record, std::span<const FieldRule> rules,
               const QString& what);
-    // For a record whose field count depends on the revision, when the version is unknown: the
-    // revision's rules that fit the record.
-    std::span<const FieldRule> revisionRules(
-        QStringView record, std::span<const FieldRule> (*rulesOf)(const FormatFlags&));
+    // A record kind whose field count depends on the revision.
+    struct RevisionDependent {
+        std::span<const FieldRule> (*rulesOf)(const FormatFlags&);
+        QStringView what;
+        quint8 bit;  // in m_revisionMismatches
+    };
+    static const RevisionDependent kVatRows;
+    static const RevisionDependent kJpkMarkers;
+    // The rules of the declared revision, or of the revision whose field count the record has.
+    std::span<const FieldRule> revisionRules(qsizetype line, QStringView record,
+                                             const RevisionDependent& kind);
     QString withVersion(const QString& what) const;
 
     void checkNumberDigits(qsizetype line);
@@ -60,6 +67,7 @@ private:
     DocumentRegister m_register;
     ExportFileFacts m_facts;
     std::optional<bool> m_contractorCountryCode;  // decided by the first contractor record
+    quint8 m_revisionMismatches = 0;  // the kinds found in another revision than declared
     quint8 m_sectionsSeen = 0;
     qsizetype m_sectionRecords = 0;
 };

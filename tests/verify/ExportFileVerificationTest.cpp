@@ -152,16 +152,27 @@ TEST_P(DamagedExportTest, IsFoundAtItsLine) {
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, DamagedExportTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A version that declares fewer VAT fields than the rows carry: every row is found.
-TEST_F(ExportFileVerificationTest, RowsMustHaveTheFieldsOfTheDeclaredVersion) {
+// A file whose records are of another revision than the [INFO] record declares (a configuration
+// whose version text and format disagree): found once per kind of record, which is then checked
+// as what it is.
+TEST_F(ExportFileVerificationTest, RecordsOfAnotherRevisionThanDeclaredAreFoundOnce) {
     edit(epp, "\"1.06\"", "\"1.05\"");
-    const ExportFileVerification result = verify();
-    qsizetype vatRows = 0;
-    for (const Finding& finding : result.findings.first()) {
-        vatRows += finding.kind == FindingKind::FieldCount &&
-                   finding.reason.startsWith(u"wiersz VAT (wersja 1.05)");
+    const qsizetype rowOf19Fields = edit(epp, "\"zw\",-1.00,50.00,", "\"zw\",-1.00,50.00,0.00,");
+    const QList<Finding> findings = verify().findings.first();
+    const QList<qsizetype> lines{
+        lineHolding(epp, "\"FV/0001/03/24\""),   // payment fields of 1.06
+        lineHolding(epp, "\"8\",8.00,10.00"),    // VAT rows of 1.06
+        rowOf19Fields,                           // still checked
+        lineHolding(epp, "\"WYMAGALNOSCMPP\""),  // sections 1.05 has not
+        lineHolding(epp, "\"DOKUMENTYZNACZNIKIJPKVAT\""),
+    };
+    QList<qsizetype> found;
+    for (const Finding& finding : findings) {
+        found.append(finding.line);
     }
-    EXPECT_EQ(vatRows, 14);
+    EXPECT_EQ(found, lines);
+    EXPECT_EQ(findings.value(1).reason,
+              u"wiersz VAT: liczba pól 18 jak od wersji 1.05.3, a plik deklaruje wersję 1.05"_s);
 }
 
 // The summary's totals hold the file's invoices when no correction hides its own totals.
