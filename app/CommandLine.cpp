@@ -192,6 +192,10 @@ CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
     if (command == u"upgrade") {
         return parseUpgrade(rest);
     }
+    if (command == u"verify") {
+        line.command = CommandLine::Command::Verify;  // its own arguments: runVerifyCommand
+        return line;
+    }
     return invalid(u"Nieznane polecenie: %1"_s.arg(command));
 }
 
@@ -207,6 +211,10 @@ QString usageText() {
            u"  tallyport upgrade [--scripts KATALOG] [-P=PROFIL]\n"
            u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
            u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
+           u"  tallyport verify PLIK.epp [--summary PLIK.epp_INFO]\n"
+           u"      sprawdzenie pliku eksportu (i jego podsumowania) przed importem; wypisuje\n"
+           u"      każdy błąd z numerem wiersza. Kod wyjścia 0 plik poprawny, 1 są błędy,\n"
+           u"      2 pliku nie da się odczytać.\n"
            u"  tallyport --version             wersja programu\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
+#include "app/VerifyCommand.h"
 #include "startup/ProgramFiles.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
@@ -72,6 +73,8 @@ int runCommand(int argc, char** argv) {
             return runExportCommand(command, arguments, preparedProgramFiles());
         case CommandLine::Command::Upgrade:
             return runUpgradeCommand(command, arguments, preparedProgramFiles());
+        case CommandLine::Command::Verify:
+            return runVerifyCommand(arguments);
         case CommandLine::Command::Window:
             break;
     }
