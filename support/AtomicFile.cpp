@@ -21,6 +21,8 @@ namespace tallyport {
 
 namespace {
 
+// Only this program makes names with this mark, so only such names can be its leftovers.
+constexpr QStringView kTemporaryMark = u".tallyport-tmp-";
 constexpr int kSuffixLength = 6;
 constexpr QStringView kSuffixCharacters =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -30,7 +32,7 @@ QByteArray encodedPath(const QString& path) {
 }
 
 QString temporaryName(const QString& path) {
-    QString name = path + u'.';
+    QString name = path + kTemporaryMark.toString();
     for (int i = 0; i < kSuffixLength; ++i) {
         name += kSuffixCharacters[QRandomGenerator::global()->bounded(
             static_cast<int>(kSuffixCharacters.size()))];
@@ -38,9 +40,11 @@ QString temporaryName(const QString& path) {
     return name;
 }
 
-// The final name a temporary file "<name>.XXXXXX" stands for, or nothing for any other name.
+// The final name a temporary file "<name>.tallyport-tmp-XXXXXX" stands for, or nothing for any
+// other name.
 std::optional<QStringView> finalNameOf(QStringView entry) {
-    if (entry.size() <= 1 + kSuffixLength || entry[entry.size() - 1 - kSuffixLength] != u'.') {
+    const qsizetype markedLength = kTemporaryMark.size() + kSuffixLength;
+    if (entry.size() <= markedLength || !entry.chopped(kSuffixLength).endsWith(kTemporaryMark)) {
         return std::nullopt;
     }
     const QStringView suffix = entry.last(kSuffixLength);
@@ -48,7 +52,7 @@ std::optional<QStringView> finalNameOf(QStringView entry) {
                      [](QChar c) { return kSuffixCharacters.contains(c); })) {
         return std::nullopt;
     }
-    return entry.first(entry.size() - 1 - kSuffixLength);
+    return entry.first(entry.size() - markedLength);
 }
 
 // The mode an existing regular file has, which its replacement keeps.
@@ -69,14 +73,37 @@ int openAnonymous([[maybe_unused]] const QString& folder) {
 #endif
 }
 
+bool isFileAtPath(int fd, const QString& path) {
+    struct stat held {};
+    struct stat current {};
+    return ::fstat(fd, &held) == 0 && ::lstat(encodedPath(path).constData(), &current) == 0 &&
+           held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
+// A named temporary file, locked. Until the lock is taken another writer's clean-up may take the
+// new file for a leftover and remove it; then the name is no longer ours and we start over.
 int openNamed(const QString& path, QString& temporaryPath) {
     for (;;) {
         temporaryPath = temporaryName(path);
         const int fd = ::open(encodedPath(temporaryPath).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
             return fd;
         }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(encodedPath(temporaryPath).constData());
+            errno = error;
+            return -1;
+        }
+        if (isFileAtPath(fd, temporaryPath)) {
+            return fd;
+        }
+        ::close(fd);
     }
 }
 
@@ -97,14 +124,14 @@ AtomicFile::AtomicFile(QString path, std::optional<unsigned> mode) : m_path(std:
     const QString fileName = QFileInfo(m_path).fileName();
     removeStaleTemporaries(folder, [&](QStringView finalName) { return finalName == fileName; });
     m_fd = openAnonymous(folder);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        fail(u"Nie można utworzyć pliku", errno);
+    }
     if (m_fd < 0) {
         // Network shares and some other file systems cannot make anonymous files.
         m_fd = openNamed(m_path, m_temporaryPath);
     }
     if (m_fd < 0) {
-        fail(u"Nie można utworzyć pliku", errno);
-    }
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         fail(u"Nie można utworzyć pliku", errno);
     }
     if (!mode) {

@@ -12,8 +12,9 @@ namespace tallyport {
 // A file that appears under its name whole or not at all, for every file the program writes.
 //
 // The bytes go to a temporary file in the same folder: an anonymous one where the file system
-// can make it, else "<name>.XXXXXX", locked for as long as this object holds it, so that a later
-// writer of the same name can tell a leftover of a killed run from a file in use and remove it.
+// can make it, else "<name>.tallyport-tmp-XXXXXX", locked for as long as this object holds it, so
+// that a later writer of the same name can tell a leftover of a killed run from a file in use and
+// remove it. Nothing without that mark is ever removed: a user's "1.epp.backup" is not ours.
 // Every write is checked, the data is synced to the disk before the rename, and the rename
 // replaces a symbolic link at the final name instead of writing through it. An object destroyed
 // before `publish` leaves nothing behind and the final name untouched.
@@ -37,9 +38,9 @@ public:
     // Syncs when not yet done, then moves the file over the final name.
     void publish();
 
-    // Removes from `folder` the temporary files "<name>.XXXXXX" left by killed writers, for the
-    // final names `isOurs` accepts; a file that a live writer holds stays. Every AtomicFile does
-    // this for its own name.
+    // Removes from `folder` the temporary files "<name>.tallyport-tmp-XXXXXX" left by killed
+    // writers, for the final names `isOurs` accepts; a file that a live writer holds stays.
+    // Every AtomicFile does this for its own name.
     static void removeStaleTemporaries(const QString& folder,
                                        const std::function<bool(QStringView finalName)>& isOurs);
 

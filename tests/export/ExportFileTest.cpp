@@ -127,18 +127,23 @@ TEST(ExportFileTest, CommitWaitsForTheFolderLock) {
     EXPECT_EQ(entries(dir.path()), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
 }
 
-// A killed run of another period left its temporary files: the next export removes them.
-TEST(ExportFileTest, RemovesLeftoversOfKilledExportsOfAnyPeriod) {
+// Killed runs of other periods left temporary files: the next export removes those, and nothing
+// else: neither what only looks like a temporary name nor the leftover of another kind of file.
+TEST(ExportFileTest, RemovesLeftoversOfKilledExportsOfAnyPeriodOnly) {
     const test::TempDir dir;
-    for (const char* name : {"EX240301-0000_240331-2359_1.epp.Ab12Cd",
-                             "EX240301-0000_240331-2359_1.epp_INFO.Zz12Yy", "notes.txt.Ab12Cd"}) {
-        dir.write(QString::fromLatin1(name), "left over");
+    const QStringList kept = {u"1.epp.backup"_s, u"1.epp_INFO.stare1"_s, u"marzec.epp.kopia1"_s,
+                              u"notes.txt.tallyport-tmp-Ab12Cd"_s};
+    for (const QString& name :
+         kept + QStringList{u"EX240301-0000_240331-2359_1.epp.tallyport-tmp-Ab12Cd"_s,
+                            u"EX240301-0000_240331-2359_1.epp_INFO.tallyport-tmp-Zz12Yy"_s}) {
+        dir.write(name, "left over");
     }
     ExportFile file(dir.filePath(u"1.epp"_s));
     file.append(u"export");
     file.commit(u"summary");
-    EXPECT_EQ(entries(dir.path()),
-              (QStringList{u"1.epp"_s, u"1.epp_INFO"_s, u"notes.txt.Ab12Cd"_s}));
+    QStringList expected = kept + QStringList{u"1.epp"_s, u"1.epp_INFO"_s};
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
 }
 
 }  // namespace

@@ -87,24 +87,49 @@ TEST(AtomicFileTest, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(dir.read(u"1.epp"_s), "export");
 }
 
-// Where no anonymous file can be made, a killed run leaves "<name>.XXXXXX"; the next writer of
-// that name removes it, but not one a live writer holds, nor files that are not its own.
+// Where no anonymous file can be made, a killed run leaves "<name>.tallyport-tmp-XXXXXX"; the
+// next writer of that name removes it, but not one a live writer holds, nor anything without
+// that exact mark.
 TEST(AtomicFileTest, RemovesOnlyItsOwnStaleLeftovers) {
     const test::TempDir dir;
-    for (const char* name :
-         {"1.epp.Ab12Cd", "1.epp.Live00", "1.epp.bak", "1.epp.Ab12Cd.x", "2.epp.Ab12Cd"}) {
+    for (const char* name : {"1.epp.tallyport-tmp-Ab12Cd", "1.epp.tallyport-tmp-Live00",
+                             "1.epp.Ab12Cd", "1.epp.tallyport-tmp-Ab12Cd.x",
+                             "1.epp.tallyport-tmp-Ab12C", "2.epp.tallyport-tmp-Ab12Cd"}) {
         dir.write(QString::fromLatin1(name), "x");
     }
     const int live =
-        ::open(QFile::encodeName(dir.filePath(u"1.epp.Live00"_s)).constData(), O_RDWR | O_CLOEXEC);
+        ::open(QFile::encodeName(dir.filePath(u"1.epp.tallyport-tmp-Live00"_s)).constData(),
+               O_RDWR | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     AtomicFile::save(dir.filePath(u"1.epp"_s), "export");
     ::close(live);
 
-    EXPECT_EQ(entries(dir.path()), (QStringList{u"1.epp"_s, u"1.epp.Ab12Cd.x"_s, u"1.epp.Live00"_s,
-                                                u"1.epp.bak"_s, u"2.epp.Ab12Cd"_s}));
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{u"1.epp"_s, u"1.epp.Ab12Cd"_s, u"1.epp.tallyport-tmp-Ab12C"_s,
+                           u"1.epp.tallyport-tmp-Ab12Cd.x"_s, u"1.epp.tallyport-tmp-Live00"_s,
+                           u"2.epp.tallyport-tmp-Ab12Cd"_s}));
+}
+
+// Copies a user keeps beside the files the program writes look like temporary names of other
+// programs; none of them is ever removed.
+TEST(AtomicFileTest, UsersCopiesBesideWrittenFilesSurvive) {
+    const QStringList copies = {u"1.epp.backup"_s,         u"marzec.epp.kopia1"_s,
+                                u"1.epp_INFO.stare1"_s,    u"tallyport.ini.backup"_s,
+                                u"tallyport.ini.Ab12Cd"_s, u"1.epp.Ab12Cd"_s};
+    for (const QString& written :
+         {u"1.epp"_s, u"1.epp_INFO"_s, u"marzec.epp"_s, u"tallyport.ini"_s}) {
+        SCOPED_TRACE(written.toStdString());
+        const test::TempDir dir;
+        for (const QString& copy : copies) {
+            dir.write(copy, "user's copy");
+        }
+        AtomicFile::save(dir.filePath(written), "new");
+        QStringList expected = copies + QStringList{written};
+        expected.sort();
+        EXPECT_EQ(entries(dir.path()), expected);
+    }
 }
 
 TEST(AtomicFileTest, FailuresNameTheFileAndTheSystemsReason) {
