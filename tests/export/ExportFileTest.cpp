@@ -1,4 +1,5 @@
 #include "export/ExportFile.h"
+#include "export/SectionOutput.h"
 #include "support/Error.h"
 #include "support/FolderLock.h"
 
@@ -28,6 +29,13 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Writes as the sections do, with their error path.
+void append(ExportFile& file, QStringView text) {
+    SectionOutput output(file.device());
+    output << text;
+    output.flush();
+}
+
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
@@ -51,15 +59,15 @@ protected:
 TEST_F(ExportFileOnFullDiskTest, CutOffExportIsNeverPublished) {
     {
         ExportFile earlier(exportPath());
-        earlier.append(u"good export");
+        append(earlier, u"good export");
         earlier.commit(u"good summary");
     }
     disk.leaveFree(32 * 1024);
 
     try {
         ExportFile file(exportPath());
-        file.append(QString(28 * 1024, u'a'));
-        file.append(QString(8 * 1024, u'b'));
+        append(file, QString(28 * 1024, u'a'));
+        append(file, QString(8 * 1024, u'b'));
         file.commit(u"new summary");
         FAIL() << "no error";
     } catch (const Error& error) {
@@ -76,7 +84,7 @@ TEST_F(ExportFileOnFullDiskTest, SummaryThatDoesNotFitLeavesNone) {
     disk.leaveFree(8 * 1024);
 
     ExportFile file(exportPath());
-    file.append(QString(8 * 1024, u'a'));
+    append(file, QString(8 * 1024, u'a'));
     file.commit(u"summary");
 
     EXPECT_EQ(contentOf(exportPath()).size(), 8 * 1024);
@@ -92,7 +100,7 @@ TEST(ExportFileTest, LinksAtTheFinalNamesAreNotFollowed) {
     ASSERT_TRUE(QFile::link(dir.filePath(u"victim"_s), ExportFile::summaryPath(path)));
 
     ExportFile file(path);
-    file.append(u"export");
+    append(file, u"export");
     file.commit(u"summary");
 
     EXPECT_EQ(dir.read(u"victim"_s), "keep me");
@@ -111,7 +119,7 @@ TEST(ExportFileTest, CommitWaitsForTheFolderLock) {
     std::atomic<bool> committed = false;
     std::thread april([&] {
         ExportFile file(dir.filePath(u"1.epp"_s));
-        file.append(u"april");
+        append(file, u"april");
         file.commit(u"april summary");
         committed = true;
     });
@@ -139,7 +147,7 @@ TEST(ExportFileTest, RemovesLeftoversOfKilledExportsOfAnyPeriodOnly) {
         dir.write(name, "left over");
     }
     ExportFile file(dir.filePath(u"1.epp"_s));
-    file.append(u"export");
+    append(file, u"export");
     file.commit(u"summary");
     QStringList expected = kept + QStringList{u"1.epp"_s, u"1.epp_INFO"_s};
     expected.sort();

@@ -48,8 +48,16 @@ TEST(AtomicFileTest, PublishesWholeAndLeavesNothingWhenAbandoned) {
     dir.write(u"f.txt"_s, "earlier");
     {
         AtomicFile file(dir.filePath(u"f.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half");
         EXPECT_EQ(dir.read(u"f.txt"_s), "earlier");
+    }
+    {
+        AtomicFile file(dir.filePath(u"f.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cancelled");
+        file.cancelWriting();
+        EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(dir.read(u"f.txt"_s), "earlier");
     EXPECT_EQ(entries(dir.path()), QStringList{u"f.txt"_s});
@@ -154,13 +162,17 @@ TEST(AtomicFileTest, FullDiskFailsAndKeepsTheEarlierFile) {
     AtomicFile::save(path, "good export");
     disk.leaveFree(32 * 1024);
 
-    const QString message = messageOf([&] {
+    {
         AtomicFile file(path);
-        file.write(QByteArray(28 * 1024, 'a'));
-        file.write(QByteArray(8 * 1024, 'b'));
-        file.publish();
-    });
-    EXPECT_EQ(message, u"Błąd zapisu pliku \"%1\": No space left on device"_s.arg(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(QByteArray(28 * 1024, 'a')), 28 * 1024);
+        EXPECT_EQ(file.write(QByteArray(8 * 1024, 'b')), -1);
+        // The first failure stays the reason; nothing is published.
+        EXPECT_EQ(file.write("c"), -1);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorString(),
+                  u"Błąd zapisu pliku \"%1\": No space left on device"_s.arg(path));
+    }
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "good export");
