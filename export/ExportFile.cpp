@@ -1,10 +1,9 @@
 #include "export/ExportFile.h"
 
 #include "support/Error.h"
-#include "support/FolderLock.h"
+#include "support/PairPublishing.h"
 #include "support/Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -29,8 +28,11 @@ std::unique_ptr<AtomicFile> preparedSummary(const QString& path, QStringView sum
 }  // namespace
 
 ExportFile::ExportFile(const QString& path) : m_file(path) {
-    // Export names carry the period, so a killed run's leftovers may bear another name.
-    AtomicFile::removeStaleTemporaries(QFileInfo(path).absolutePath(), [](QStringView name) {
+    const QString folder = QFileInfo(path).absolutePath();
+    // What a killed run left half published is repaired before its temporary files could be
+    // taken for leftovers. Export names carry the period, so leftovers may bear another name.
+    finishInterruptedPublishing(folder, kFolderLockWait);
+    AtomicFile::removeStaleTemporaries(folder, [](QStringView name) {
         return name.endsWith(u".epp") || name.endsWith(u".epp_INFO");
     });
     if (!m_file.open(QIODevice::WriteOnly)) {
@@ -49,17 +51,7 @@ void ExportFile::commit(QStringView summaryText) {
     }
     const QString infoPath = summaryPath(m_file.fileName());
     const std::unique_ptr<AtomicFile> summary = preparedSummary(infoPath, summaryText);
-
-    const FolderLock lock(QFileInfo(m_file.fileName()).absolutePath(), kFolderLockWait);
-    // The earlier summary goes first: an interruption leaves a file without a summary, never
-    // one with the summary of another run.
-    QFile::remove(infoPath);
-    if (!m_file.commit()) {
-        throw Error(m_file.errorString());
-    }
-    if (summary) {
-        summary->commit();  // informative only; the export stands
-    }
+    publishPair(m_file, summary.get(), infoPath, kFolderLockWait);
 }
 
 }  // namespace tallyport

@@ -11,11 +11,11 @@
 namespace tallyport {
 
 // An export file that appears under its name whole or not at all, with its summary beside it.
-// The sections write into device(); `commit` publishes the file and the summary together under
-// the folder's lock, so that two runs into one folder never leave the file of one beside the
-// summary of the other. Until then an earlier file and summary of that name stay as they were; a
-// file never committed leaves nothing. Failures throw Error with the path and the system's
-// reason.
+// The sections write into device(); `commit` publishes the file and the summary as a pair (see
+// publishPair), so that two runs into one folder, or a run killed while publishing, never leave
+// the file of one beside the summary of another. Until then an earlier file and summary of that
+// name stay as they were; a file never committed leaves nothing. Failures throw Error with the
+// path and the system's reason.
 class ExportFile {
 public:
     // How long a run waits for another one to finish publishing into the same folder.

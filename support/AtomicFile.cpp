@@ -172,6 +172,21 @@ bool AtomicFile::flushToDisk() {
     return true;
 }
 
+bool AtomicFile::nameTemporary(const QString& temporaryPath) {
+    if (m_failed || m_fd < 0) {
+        return false;
+    }
+    const bool named = m_temporaryPath.isEmpty()
+                           ? linkAnonymous(m_fd, temporaryPath)
+                           : ::rename(encodedPath(m_temporaryPath).constData(),
+                                      encodedPath(temporaryPath).constData()) == 0;
+    if (!named) {
+        return fail(kCannotWrite, errno);
+    }
+    m_temporaryPath = temporaryPath;
+    return true;
+}
+
 bool AtomicFile::commit() {
     if (!flushToDisk() || !moveIntoPlace()) {
         return false;

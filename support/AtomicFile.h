@@ -40,6 +40,9 @@ public:
     bool isSequential() const override { return true; }
     // Makes the written data durable; afterwards only the rename of commit() remains.
     bool flushToDisk();
+    // Gives the temporary file the name `temporaryPath` in the same folder, for a publication
+    // that must find it again after a kill.
+    bool nameTemporary(const QString& temporaryPath);
     // Syncs when not yet done, moves the file over the final name and closes the device.
     bool commit();
     // Gives up the file: nothing is published.

@@ -154,5 +154,97 @@ TEST(ExportFileTest, RemovesLeftoversOfKilledExportsOfAnyPeriodOnly) {
     EXPECT_EQ(entries(dir.path()), expected);
 }
 
+// A run killed while publishing leaves a trail of marked names; the next export into the folder
+// puts back the earlier pair or completes the new one, whichever the trail shows, before it
+// writes anything.
+TEST(ExportFileTest, HalfPublishedPairIsRepairedToOnePair) {
+    struct Case {
+        const char* killed;
+        QList<std::pair<QString, QByteArray>> onDisk;
+        QByteArray exportAfter;
+        QByteArray summaryAfter;  // empty: no summary
+    };
+    const QString old = u"1.epp_INFO.tallyport-old-Run001"_s;
+    const QString none = u"1.epp_INFO.tallyport-none-Run001"_s;
+    const QString newExport = u"1.epp.tallyport-pair-Run001"_s;
+    const QString newSummary = u"1.epp_INFO.tallyport-pair-Run001"_s;
+    const QList<Case> cases = {
+        {"before the summary was set aside",
+         {{u"1.epp"_s, "march"},
+          {u"1.epp_INFO"_s, "march info"},
+          {newExport, "april"},
+          {newSummary, "april info"}},
+         "march",
+         "march info"},
+        {"after the summary was set aside",
+         {{u"1.epp"_s, "march"},
+          {old, "march info"},
+          {newExport, "april"},
+          {newSummary, "april info"}},
+         "march",
+         "march info"},
+        {"after the export's rename",
+         {{u"1.epp"_s, "april"}, {old, "march info"}, {newSummary, "april info"}},
+         "april",
+         "april info"},
+        {"after the export's rename, with no earlier summary",
+         {{u"1.epp"_s, "april"}, {none, {}}, {newSummary, "april info"}},
+         "april",
+         "april info"},
+        {"after the export's rename, with no new summary",
+         {{u"1.epp"_s, "april"}, {old, "march info"}},
+         "april",
+         {}},
+        {"after both renames",
+         {{u"1.epp"_s, "april"}, {u"1.epp_INFO"_s, "april info"}, {old, "march info"}},
+         "april",
+         "april info"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killed);
+        const test::TempDir dir;
+        for (const auto& [name, content] : c.onDisk) {
+            dir.write(name, content);
+        }
+        { const ExportFile next(dir.filePath(u"1.epp"_s)); }
+
+        EXPECT_EQ(dir.read(u"1.epp"_s), c.exportAfter);
+        QStringList expected{u"1.epp"_s};
+        if (!c.summaryAfter.isEmpty()) {
+            EXPECT_EQ(dir.read(u"1.epp_INFO"_s), c.summaryAfter);
+            expected << u"1.epp_INFO"_s;
+        }
+        EXPECT_EQ(entries(dir.path()), expected);
+    }
+}
+
+// A folder at the export's name refuses the rename: the earlier summary stays where it was.
+TEST(ExportFileTest, ExportThatCannotReplaceItsNameKeepsTheEarlierSummary) {
+    const test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"1.epp/inside"_s));
+    dir.write(u"1.epp_INFO"_s, "march info");
+
+    ExportFile file(dir.filePath(u"1.epp"_s));
+    append(file, u"april");
+    EXPECT_THROW(file.commit(u"april info"), Error);
+
+    EXPECT_EQ(dir.read(u"1.epp_INFO"_s), "march info");
+    EXPECT_EQ(entries(dir.path()), QStringList{u"1.epp_INFO"_s});
+}
+
+// A folder at the summary's name is the user's: the export stands beside it, the folder stays.
+TEST(ExportFileTest, FolderAtTheSummarysNameStays) {
+    const test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"1.epp_INFO/inside"_s));
+
+    ExportFile file(dir.filePath(u"1.epp"_s));
+    append(file, u"april");
+    file.commit(u"april info");
+
+    EXPECT_EQ(dir.read(u"1.epp"_s), "april");
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"1.epp_INFO/inside"_s)).isDir());
+    EXPECT_EQ(entries(dir.path()), QStringList{u"1.epp"_s});
+}
+
 }  // namespace
 }  // namespace tallyport
