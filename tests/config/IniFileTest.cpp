@@ -235,7 +235,7 @@ TEST_F(IniFileTest, RefusesWhatIsNotASettingsFile) {
         {fifo, u"nie jest zwykłym plikiem"},
         {u"/dev/zero"_s, u"nie jest zwykłym plikiem"},
         {dir.path(), u"nie jest zwykłym plikiem"},
-        {huge, u"jest za duży na plik ustawień (więcej niż 4194304 bajtów)"},
+        {huge, u"jest za duży (więcej niż 4194304 bajtów)"},
     };
     for (const auto& c : cases) {
         const QString expected = u"Plik \"%1\" %2"_s.arg(c.path, QStringView(c.why));
