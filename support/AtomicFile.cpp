@@ -44,6 +44,18 @@ std::optional<unsigned> existingMode(const QString& path) {
     return status.st_mode & 07777;
 }
 
+// A regular file at the name that this process may not write, or that has no write bit at all:
+// the read-only attribute of Windows, which binds an administrator too.
+bool isReadOnly(const QString& path) {
+    const QByteArray name = encodedPath(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    return (status.st_mode & 0222) == 0 ||
+           (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 int openAnonymous([[maybe_unused]] const QString& folder) {
 #ifdef O_TMPFILE
     return ::open(encodedPath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -122,6 +134,9 @@ bool AtomicFile::makeTemporary() {
     const QString folder = QFileInfo(m_path).absolutePath();
     const QString fileName = QFileInfo(m_path).fileName();
     removeStaleTemporaries(folder, [&](QStringView finalName) { return finalName == fileName; });
+    if (isReadOnly(m_path)) {
+        return fail(kCannotCreate, EACCES);
+    }
     m_fd = openAnonymous(folder);
     if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         return fail(kCannotCreate, errno);

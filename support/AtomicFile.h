@@ -18,7 +18,8 @@ namespace tallyport {
 // object holds it, so that a later writer of the same name can tell a leftover of a killed run
 // from a file in use and remove it. Every write is checked; commit() syncs the data to the disk
 // and renames the file over the final name, replacing a symbolic link there instead of writing
-// through it.
+// through it. A file the user made read-only (no write permission for this process, or no write
+// bit at all, which binds root too) is never replaced, as a write in place would be refused.
 //
 // The first failure is errorString(), naming the file with the system's reason ("No space left
 // on device"); later writes and commit() fail with it. Until commit() succeeds the final name

@@ -152,6 +152,20 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheSystemsReason) {
     EXPECT_EQ(entries(dir.path()), QStringList{u"taken"_s});
 }
 
+// Replacing a file needs only the folder's permission, but a file made read-only stays as it is,
+// for root too, as a write in place would be refused.
+TEST(AtomicFileTest, ReadOnlyFileIsNeverReplaced) {
+    const test::TempDir dir;
+    const QString path = dir.filePath(u"tallyport.ini"_s);
+    dir.write(u"tallyport.ini"_s, "read-only");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+    EXPECT_EQ(messageOf([&] { AtomicFile::save(path, "new"); }),
+              u"Nie można utworzyć pliku \"%1\": Permission denied"_s.arg(path));
+    EXPECT_EQ(dir.read(u"tallyport.ini"_s), "read-only");
+    EXPECT_EQ(entries(dir.path()), QStringList{u"tallyport.ini"_s});
+}
+
 // Only the last block does not fit: the earlier file stays and the error says why.
 TEST(AtomicFileTest, FullDiskFailsAndKeepsTheEarlierFile) {
     const test::SmallFileSystem disk(64 * 1024);
