@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@ struct IniRules {
 // names match without regard to case, only the first of two equal sections is searched and the
 // first of two equal keys wins, a line without "=" is a key with an empty value. An edit changes
 // one line or inserts one; every other line (comments, blank lines, the case of names) stays
-// exactly as it was.
+// exactly as it was. Look-ups go through an index of the sections and their keys, so that their
+// cost does not grow with the file (a run looks up keys for every document).
 class IniDocument {
 public:
     explicit IniDocument(IniRules rules = {}) : m_rules(rules) {}
@@ -49,16 +51,20 @@ public:
     QString toText() const;
 
 private:
-    struct SectionRange {
-        qsizetype header;    // index of the "[name]" line
-        qsizetype lastLine;  // index of its last key line, or of the header when it has none
+    struct Section {
+        qsizetype header = 0;    // index of the "[name]" line
+        qsizetype lastLine = 0;  // index of its last key line, or of the header when it has none
+        QHash<QString, qsizetype> keys;  // folded name: the line of its first key
     };
 
-    std::optional<SectionRange> findSection(QStringView section) const;
-    std::optional<qsizetype> findKey(const SectionRange& range, QStringView key) const;
+    const Section* findSection(QStringView section) const;
+    std::optional<qsizetype> findKey(QStringView section, QStringView key) const;
+    // Builds the index afresh; every edit that adds a line moves the lines after it.
+    void reindex();
 
     IniRules m_rules;
     QStringList m_lines;
+    QHash<QString, Section> m_sections;  // folded name: the first section of that name
 };
 
 }  // namespace tallyport
