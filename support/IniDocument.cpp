@@ -71,8 +71,13 @@ IniDocument IniDocument::parse(QStringView text, IniRules rules) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' || text[i] == u'\n') {
             document.m_lines.append(text.sliced(start, i - start).toString());
+            QStringView lineEnd = text[i] == u'\r' ? u"\r" : u"\n";
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                lineEnd = u"\r\n";
                 ++i;
+            }
+            if (rules.keepsLineEnd && document.m_lines.size() == 1) {
+                document.m_lineEnd = lineEnd;
             }
             start = i + 1;
         }
@@ -182,7 +187,7 @@ QString IniDocument::toText() const {
     QString text;
     for (const QString& line : m_lines) {
         text += line;
-        text += m_rules.lineEnd;
+        text += m_lineEnd;
     }
     return text;
 }

@@ -19,6 +19,9 @@ struct IniRules {
     // The characters that make a line a comment when they come first after blanks.
     QStringView commentStarts = u";";
     QStringView lineEnd = u"\r\n";
+    // Whether a file keeps the line end its first line has (CR LF, LF or CR) rather than taking
+    // `lineEnd`, which then serves new files only.
+    bool keepsLineEnd = false;
 };
 
 // The lines of an INI text with the lookup and edit rules of the Windows profile functions:
@@ -47,7 +50,7 @@ public:
     // Adds an empty section at the end unless it exists.
     void addSection(QStringView section);
 
-    // The whole text with the rules' line end after every line.
+    // The whole text with the line end (see IniRules) after every line.
     QString toText() const;
 
 private:
@@ -63,6 +66,7 @@ private:
     void reindex();
 
     IniRules m_rules;
+    QStringView m_lineEnd = m_rules.lineEnd;
     QStringList m_lines;
     QHash<QString, Section> m_sections;  // folded name: the first section of that name
 };
