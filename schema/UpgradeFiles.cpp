@@ -3,6 +3,7 @@
 #include "support/ReadRegularFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 namespace tallyport {
