@@ -1,26 +1,18 @@
 #include "upgrade/UpgradeFiles.h"
 
-#include "support/Error.h"
 #include "support/LogFile.h"
+#include "support/ReadRegularFile.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
 QString readUpgradeScript(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"Nie można odczytać skryptu aktualizacji %1: %2"_s.arg(
-            QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return QString::fromUtf8(file.readAll());
+    // Far beyond any step's script; a larger file is not one.
+    constexpr qint64 kMaxScriptSize = 64 * 1024 * 1024;
+    return QString::fromUtf8(readRegularFile(path, kMaxScriptSize).value_or(QByteArray()));
 }
 
 void appendUpgradeLog(const QString& path, const QString& statement, const QString& message) {

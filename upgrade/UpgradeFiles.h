@@ -10,7 +10,8 @@ struct UpgradeFolders {
 };
 
 // The text of an upgrade script file (UTF-8); empty when there is no such file. Raises Error
-// when the file exists but cannot be read, so that a step never passes for one without work.
+// naming the file when it exists but cannot be read, is not a regular file (a pipe would hang
+// the upgrade) or is too large, so that a step never passes for one without work.
 QString readUpgradeScript(const QString& path);
 
 // Appends one entry to an upgrade log, creating the file when missing: the date and time of now

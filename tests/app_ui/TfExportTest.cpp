@@ -252,6 +252,9 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     window->bExpDok()->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, u"Błąd podczas eksportu: Brak połączenia z bazą danych");
+    // The refused connections are logged in the log folder, never in the working folder (where
+    // this test once left a MainODAC.Log that got committed).
+    EXPECT_FALSE(QFile::exists(u"MainODAC.Log"_s));
 }
 
 }  // namespace
