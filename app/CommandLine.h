@@ -1,5 +1,6 @@
 #pragma once
 
+#include "startup/StartUpOptions.h"
 #include "support/DateTime.h"
 
 #include <QDate>
@@ -10,12 +11,13 @@
 
 namespace tallyport {
 
-// What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
-// left to the start-up, which reads them from the raw arguments.
+// The command line, read once: the command with its options, and the start-up's switches
+// ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line.
 struct CommandLine {
     enum class Command { Window, Help, Version, Export, Upgrade, Invalid };
 
     Command command = Command::Window;
+    StartUpOptions startUp;
     // The period as wall-clock readings, both ends included.
     DateTime from;
     DateTime to;

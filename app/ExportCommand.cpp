@@ -4,6 +4,8 @@
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
 #include "registry/TRegAccess.h"
+#include "sql/StatementCancel.h"
+#include "sql/TOraSession.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <csignal>
 
 #include <unistd.h>
@@ -28,24 +31,38 @@ void printLine(std::FILE* stream, const QString& text) {
 
 // Set by Ctrl+C while the export runs; the run stops cleanly at the next document.
 volatile std::sig_atomic_t g_interrupted = 0;
+// The running statement's cancel, so that Ctrl+C also ends a statement that waits on the server.
+std::atomic<const StatementCancel*> g_statementCancel = nullptr;
+static_assert(std::atomic<const StatementCancel*>::is_always_lock_free, "read in a signal handler");
 
 extern "C" void requestCancel(int) {
     g_interrupted = 1;
+    if (const StatementCancel* statement = g_statementCancel.load()) {
+        statement->cancel();
+    }
 }
 
 // Ctrl+C cancels the export instead of killing the process, so that no temporary file is left
 // and the earlier export stays; the previous handler returns with the scope.
 class CancelOnInterrupt {
 public:
-    CancelOnInterrupt() : m_previous(std::signal(SIGINT, requestCancel)) { g_interrupted = 0; }
-    ~CancelOnInterrupt() { std::signal(SIGINT, m_previous); }
+    explicit CancelOnInterrupt(TOraSession& session) : m_statement(session) {
+        g_interrupted = 0;
+        g_statementCancel = &m_statement;
+        m_previous = std::signal(SIGINT, requestCancel);
+    }
+    ~CancelOnInterrupt() {
+        std::signal(SIGINT, m_previous);
+        g_statementCancel = nullptr;
+    }
     CancelOnInterrupt(const CancelOnInterrupt&) = delete;
     CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
 
     static bool requested() { return g_interrupted != 0; }
 
 private:
-    void (*m_previous)(int);
+    StatementCancel m_statement;
+    void (*m_previous)(int) = nullptr;
 };
 
 // One line on a terminal, rewritten in place; nothing when the stream is a file or a pipe.
@@ -79,15 +96,15 @@ private:
 
 }  // namespace
 
-int runExportCommand(const CommandLine& command, const QStringList& arguments,
-                     const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runExportCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                     std::FILE* err) {
     // An empty folder would be the root folder: a wrong command line, found before connecting.
     if (command.directory && command.directory->isEmpty()) {
         printLine(err, u"Folder eksportu (--dir) nie może być pusty"_s);
         return 2;
     }
     StandardErrorMessageSink messages(err);
-    HeadlessStartUp startUp(messages, arguments, files, err);
+    HeadlessStartUp startUp(messages, command.startUp, files, err);
     std::unique_ptr<TSimpleComponents> components;
     try {
         components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
@@ -105,20 +122,24 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
         }
     }
     const ExportRequest request{directory, command.from, command.to};
+    TOraSession& session = components->mainModule()->GetSession();
     try {
-        QString exported;
+        ExportOutcome outcome;
         {
-            const CancelOnInterrupt interrupt;
+            const CancelOnInterrupt interrupt(session);
             TerminalProgress progress(err);
             ExportObserver observer;
             observer.progress = [&progress](qsizetype written, qsizetype total) {
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
-            exported = exportPeriod(files.settingsPath, components->mainModule()->GetSession(),
-                                    globalRegistry, request, observer);
+            outcome = exportPeriod(files.settingsPath, session, globalRegistry, request, observer);
         }
-        printLine(out, QDir::toNativeSeparators(exported));
+        printLine(out, QDir::toNativeSeparators(outcome.exportFile));
+        if (!outcome.remembered) {
+            printLine(err, notRememberedMessage(outcome.exportFile));
+            return 1;
+        }
         return 0;
     } catch (const ExportCancelled& cancelled) {
         printLine(err, cancelled.message());

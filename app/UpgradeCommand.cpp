@@ -74,10 +74,10 @@ private:
 
 }  // namespace
 
-int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
-                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runUpgradeCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                      std::FILE* err) {
     UpgradeConsole console(out, err);
-    HeadlessStartUp startUp(console, arguments, files, err);
+    HeadlessStartUp startUp(console, command.startUp, files, err);
     try {
         ConnectionSwitches& switches = startUp.switches();
         switches.CheckVersionOn = true;

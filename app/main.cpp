@@ -25,21 +25,19 @@ ProgramFiles programFiles() {
     return {QCoreApplication::applicationDirPath(), settingsPathFor()};
 }
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
     DialogMessageSink messages;
-    TfExport window(messages, app.arguments().mid(1), programFiles());
+    TfExport window(messages, command.startUp, programFiles());
     window.show();
     return app.exec();
 }
 
 // Headless: no display is needed.
-int runCommand(int argc, char** argv) {
+int runCommand(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
     nameApplication();
-    const QStringList arguments = app.arguments().mid(1);
-    const CommandLine command = parseCommandLine(arguments);
     switch (command.command) {
         case CommandLine::Command::Help:
             std::fputs(usageText().toLocal8Bit().constData(), stdout);
@@ -52,9 +50,9 @@ int runCommand(int argc, char** argv) {
                          usageText().toLocal8Bit().constData());
             return 2;
         case CommandLine::Command::Export:
-            return runExportCommand(command, arguments, programFiles());
+            return runExportCommand(command, programFiles());
         case CommandLine::Command::Upgrade:
-            return runUpgradeCommand(command, arguments, programFiles());
+            return runUpgradeCommand(command, programFiles());
         case CommandLine::Command::Window:
             break;
     }
@@ -64,13 +62,14 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only to choose the mode; the application object decodes the arguments for the work.
+    // Read once, before the application object, which decides between a window and none.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (parseCommandLine(arguments).command == CommandLine::Command::Window) {
-        return runWindow(argc, argv);
+    const CommandLine command = parseCommandLine(arguments);
+    if (command.command == CommandLine::Command::Window) {
+        return runWindow(argc, argv, command);
     }
-    return runCommand(argc, argv);
+    return runCommand(argc, argv, command);
 }

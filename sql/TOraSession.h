@@ -68,6 +68,7 @@ public:
 
 private:
     friend class OraStatement;
+    friend class StatementCancel;
 
     QSqlDatabase& database();
     [[noreturn]] void raise(OraErrorContext context, const QSqlError& error);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "startup/MainModuleSettings.h"
+#include "startup/StartUpOptions.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
 
 #include <QFlags>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TSimpleCompParts)
 // The program's surroundings that the start-up works with.
 struct StartUpEnvironment {
     MessageSink& messages;
-    QStringList arguments;         // the command line: profile switches, HIDESCREEN
+    StartUpOptions options;        // the command line's profile and HIDESCREEN
     StartLog* startLog = nullptr;  // shown while starting when scpLogForm is asked for
     QString programFolder;         // profiles and the embedded database; empty: the program's
     Clock* clock = nullptr;        // waits and the connection deadline; null: the machine's
@@ -117,6 +117,7 @@ private:
     TProfileList& profiles();
     void open(Profile profile, const QString& name);
     void readProfile(Profile profile, const QString& name);
+    QString profileNameOr(const QString& defaultName) const;
     void createMainModule();
     void showCompanyData();
     void openRegistries(bool languageBeforeUser);

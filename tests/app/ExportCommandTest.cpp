@@ -44,9 +44,8 @@ protected:
     Run run(const QStringList& arguments) const {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int exitCode =
-            runExportCommand(parseCommandLine(arguments), arguments,
-                             {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
+        const int exitCode = runExportCommand(
+            parseCommandLine(arguments), {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
         const auto text = [](std::FILE* stream) {
             std::rewind(stream);
             QByteArray bytes;

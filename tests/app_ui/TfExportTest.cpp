@@ -61,8 +61,8 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    TfExport& open(const QStringList& switches = {}) {
-        window = std::make_unique<TfExport>(messages, switches, ProgramFiles{dir.path(), iniPath()},
+    TfExport& open(const StartUpOptions& options = {}) {
+        window = std::make_unique<TfExport>(messages, options, ProgramFiles{dir.path(), iniPath()},
                                             &clock);
         window->show();
         return *window;
@@ -242,7 +242,7 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     ASSERT_TRUE(profiles.WriteProfileNET2(
         u"Zdalny"_s,
         {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s, u"1"_s, true}));
-    open({u"-P=Zdalny"_s});
+    open({.profileName = u"Zdalny"_s});
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text, u"Brak połączenia z bazą danych");
     EXPECT_TRUE(window->isVisible());
