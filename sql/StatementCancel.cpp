@@ -12,7 +12,8 @@ namespace tallyport {
 
 namespace {
 
-// The driver's own handle when it is of the named type ("PGconn*", "sqlite3*"), else null.
+// The driver's own handle when it is of the named type, else null. Qt names the type as the
+// driver declared it: libpq's connection is "pg_conn*" (the struct behind PGconn).
 template <typename Handle>
 Handle* driverHandle(const QVariant& handle, const char* typeName) {
     if (qstrcmp(handle.typeName(), typeName) != 0) {
@@ -25,7 +26,7 @@ Handle* driverHandle(const QVariant& handle, const char* typeName) {
 
 StatementCancel::StatementCancel(TOraSession& session) {
     const QVariant handle = session.database().driver()->handle();
-    if (PGconn* connection = driverHandle<PGconn>(handle, "PGconn*")) {
+    if (PGconn* connection = driverHandle<PGconn>(handle, "pg_conn*")) {
         m_postgres = PQgetCancel(connection);
     }
     m_sqlite = driverHandle<sqlite3>(handle, "sqlite3*");

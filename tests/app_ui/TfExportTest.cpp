@@ -4,6 +4,7 @@
 #include "registry/TRegAccess.h"
 #include "sql/TOraSession.h"
 #include "startup/ProcessComponents.h"
+#include "startup/TdmMainODAC.h"
 #include "tests/app_ui/RecordingMessageSink.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
@@ -234,6 +235,52 @@ TEST_F(TfExportTest, ExportIntoAMissingFolderReportsAndStillStoresTheFolder) {
     EXPECT_FALSE(window->waitingWindow()->isVisible());
     EXPECT_EQ(storedFolder(), missing);
     EXPECT_EQ(lastExport(), kNeverExported);
+}
+
+// The file stands; the operator is told that the next default period will not follow it.
+TEST_F(TfExportTest, ValuesThatCannotBeStoredAreReported) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    dmMainODAC()->GetSession().ExecSQL(u"DROP TABLE REJESTR"_s);
+
+    window->bExpDok()->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, u"error");
+    EXPECT_TRUE(messages.shown[0].text.contains(u"DataExportu"_s))
+        << messages.shown[0].text.toStdString();
+}
+
+// A database file replaced while the window is open: the run reads the new file and remembers
+// the period there; a deleted one is named instead of being read on unseen.
+TEST_F(TfExportTest, ReplacedDatabaseFileIsReconnectedAndADeletedOneNamed) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    const QString database = dir.filePath(u"xe.db"_s);
+    ASSERT_TRUE(QFile::copy(templateDir->filePath(u"xe.db"_s), dir.filePath(u"new.db"_s)));
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QFile::rename(dir.filePath(u"new.db"_s), database));
+
+    window->bExpDok()->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    {
+        TOraSession session;
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"xe"_s);
+        session.Connect();
+        TRegAccess global(&session);
+        global.SetDefaultPath(u"\\GLOBAL"_s, false);
+        EXPECT_EQ(global.ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime(),
+                  QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+    }
+
+    ASSERT_TRUE(QFile::remove(database));
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(database)) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(database));  // never made empty
 }
 
 TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {

@@ -9,6 +9,7 @@
 #include "tests/common/TestDatabase.h"
 #include "tests/startup/FakeClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -251,24 +253,50 @@ TEST_F(MainModuleTest, DeadlineIsASettingAndASuccessEndsTheRetries) {
     EXPECT_EQ(logLines().size(), 2);
 }
 
-// Neither a missing database file nor one that is not a database can appear by waiting: the
-// first failure ends the retries and says which file and why.
-TEST_F(MainModuleTest, UnusableDatabaseFileEndsTheRetriesAtOnce) {
+// An SQLite file of many tables cut short after two pages: "database disk image is malformed".
+QByteArray damagedDatabase(const TempDir& dir) {
+    const QString path = dir.filePath(u"whole.db"_s);
+    dir.write(u"whole.db"_s, {});
+    {
+        TOraSession session;
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"whole"_s);
+        session.Connect();
+        for (int table = 0; table < 50; ++table) {
+            session.ExecSQL(u"CREATE TABLE t%1 (a INTEGER, b TEXT)"_s.arg(table));
+        }
+    }
+    return dir.read(u"whole.db"_s).first(8192);
+}
+
+// None of these can be mended by waiting: the first failure ends the retries and says which
+// file and why.
+TEST_F(MainModuleTest, PermanentFailuresEndTheRetriesAtOnce) {
+    const QString file = dir.filePath(u"central.db"_s);
+    const QString aliases = dir.filePath(u"aliases.ini"_s);
     const struct {
         const char* name;
-        std::optional<QByteArray> content;  // none: no file
+        std::function<void()> make;
+        QString named;  // the file the diagnosis names
         QString cause;
     } cases[] = {
-        {"missing", std::nullopt, u"unable to open database file"_s},
-        {"not a database", QByteArray(4096, 'x'), u"file is not a database"_s},
+        {"missing", [] {}, file, u"unable to open database file"_s},
+        {"not a database", [&] { dir.write(u"central.db"_s, QByteArray(4096, 'x')); }, file,
+         u"file is not a database"_s},
+        {"damaged", [&] { dir.write(u"central.db"_s, damagedDatabase(dir)); }, file,
+         u"database disk image is malformed"_s},
+        {"alias file a folder", [&] { ASSERT_TRUE(QDir().mkdir(aliases)); }, aliases,
+         u"nie jest zwykłym plikiem"_s},
+        {"alias file too large",
+         [&] { dir.write(u"aliases.ini"_s, QByteArray(5 * 1024 * 1024, ';')); }, aliases,
+         u"jest za duży"_s},
     };
-    const QString file = dir.filePath(u"central.db"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
-        if (c.content) {
-            dir.write(u"central.db"_s, *c.content);
-        }
+        QFile::remove(aliases);
+        QDir().rmdir(aliases);
+        c.make();
         sink.shown.clear();
         const milliseconds start = clock.now();
         QString diagnosis;
@@ -286,16 +314,33 @@ TEST_F(MainModuleTest, UnusableDatabaseFileEndsTheRetriesAtOnce) {
         EXPECT_EQ(clock.now(), start);  // no wait for a retry that cannot help
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, diagnosis);
-        EXPECT_TRUE(diagnosis.contains(file)) << diagnosis.toStdString();
+        EXPECT_TRUE(diagnosis.contains(QDir::toNativeSeparators(c.named)))
+            << diagnosis.toStdString();
         EXPECT_TRUE(diagnosis.contains(c.cause)) << diagnosis.toStdString();
 
-        // Not claimed as the process's instance: once the file is there, a new module connects.
+        // Not claimed as the process's instance: once the file is mended, a new module connects.
         QFile::remove(file);
+        QFile::remove(aliases);
+        QDir().rmdir(aliases);
         dir.write(u"central.db"_s, {});
         TdmMainODAC mended(services(connecting()));
         EXPECT_TRUE(mended.GetSession().Connected());
         EXPECT_TRUE(mended.LastConnectFailure().isEmpty());
     }
+}
+
+// The command line reports the failure that ends the retries itself, in its last message.
+TEST_F(MainModuleTest, EndingFailureCanBeLeftToTheCaller) {
+    switches().ShowEndingFailure = false;
+    TdmMainODAC module(services([&](TOraSession& session) {
+        ++attempts;
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"central"_s);
+        session.Connect();
+    }));
+    EXPECT_FALSE(module.GetSession().Connected());
+    EXPECT_THAT(sink.shown, IsEmpty());
+    EXPECT_TRUE(module.LastConnectFailure().contains(u"unable to open database file"_s));
 }
 
 TEST_F(MainModuleTest, StopOnFirstErrorLeavesAfterOneFailureWithoutClaimingTheProcess) {
@@ -430,6 +475,10 @@ TEST(StandardErrorMessageSinkTest, PrintsOneLinePerMessageAndAnswersNo) {
     std::fclose(stream);
     EXPECT_EQ(QString::fromUtf8(dir.read(u"stderr.txt"_s)),
               u"Błąd połączenia\nInformacja: Gotowe\nAktualizacja: wykonać ? Nie\n"_s);
+
+    // The message boxes' line breaks ("\n\r") leave no carriage return for a terminal.
+    EXPECT_EQ(withConsoleLineBreaks(u"Nr błędu: 12154\n\rBłędny alias\r\nkoniec"_s),
+              u"Nr błędu: 12154\nBłędny alias\nkoniec"_s);
 }
 
 // The module's work on a connected session, on both engines.
