@@ -81,6 +81,15 @@ protected:
     static std::function<void()> oracleError(int number, QString text = u"ORA text"_s) {
         return [number, text] { throw EOraError(number, text); };
     }
+    // Opens the scratch folder's "central.db" as it is: no file is made.
+    SessionConnector openingCentral() {
+        return [this](TOraSession& session) {
+            ++attempts;
+            session.SetAliasFolder(dir.path());
+            session.SetServer(u"central"_s);
+            session.Connect();
+        };
+    }
     SessionConnector connecting() {
         return [this](TOraSession& session) {
             ++attempts;
@@ -301,12 +310,7 @@ TEST_F(MainModuleTest, PermanentFailuresEndTheRetriesAtOnce) {
         const milliseconds start = clock.now();
         QString diagnosis;
         {
-            TdmMainODAC module(services([&](TOraSession& session) {
-                ++attempts;
-                session.SetAliasFolder(dir.path());
-                session.SetServer(u"central"_s);
-                session.Connect();
-            }));
+            TdmMainODAC module(services(openingCentral()));
             EXPECT_FALSE(module.GetSession().Connected());
             EXPECT_EQ(module.ErrorCount(), 1);
             diagnosis = module.LastConnectFailure();
@@ -332,12 +336,7 @@ TEST_F(MainModuleTest, PermanentFailuresEndTheRetriesAtOnce) {
 // The command line reports the failure that ends the retries itself, in its last message.
 TEST_F(MainModuleTest, EndingFailureCanBeLeftToTheCaller) {
     switches().ShowEndingFailure = false;
-    TdmMainODAC module(services([&](TOraSession& session) {
-        ++attempts;
-        session.SetAliasFolder(dir.path());
-        session.SetServer(u"central"_s);
-        session.Connect();
-    }));
+    TdmMainODAC module(services(openingCentral()));
     EXPECT_FALSE(module.GetSession().Connected());
     EXPECT_THAT(sink.shown, IsEmpty());
     EXPECT_TRUE(module.LastConnectFailure().contains(u"unable to open database file"_s));
