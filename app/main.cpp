@@ -4,6 +4,7 @@
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
 #include "config/SettingsPath.h"
+#include "support/Log.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
 
@@ -15,6 +16,8 @@
 using namespace tallyport;
 
 namespace {
+
+constexpr int kQtMessageLogDays = 21;
 
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tallyport"));
@@ -34,10 +37,21 @@ int runWindow(int argc, char** argv, const CommandLine& command) {
     return app.exec();
 }
 
+// The database driver's own warnings (a server's notice, a statement it could not free on a
+// broken connection) go to a log: on the terminal they would bury the message that says what
+// happened.
+void logQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    DiagnosticLog::process().write(u"QtMessages", text, kQtMessageLogDays);
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+}
+
 // Headless: no display is needed.
 int runCommand(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
     nameApplication();
+    qInstallMessageHandler(logQtMessage);
     switch (command.command) {
         case CommandLine::Command::Help:
             std::fputs(usageText().toLocal8Bit().constData(), stdout);

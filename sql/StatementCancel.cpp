@@ -1,35 +1,19 @@
 #include "sql/StatementCancel.h"
 
+#include "sql/DriverHandle.h"
 #include "sql/TOraSession.h"
-
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace tallyport {
 
-namespace {
-
-// The driver's own handle when it is of the named type, else null. Qt names the type as the
-// driver declared it: libpq's connection is "pg_conn*" (the struct behind PGconn).
-template <typename Handle>
-Handle* driverHandle(const QVariant& handle, const char* typeName) {
-    if (qstrcmp(handle.typeName(), typeName) != 0) {
-        return nullptr;
-    }
-    return *static_cast<Handle* const*>(handle.constData());
-}
-
-}  // namespace
-
 StatementCancel::StatementCancel(TOraSession& session) {
-    const QVariant handle = session.database().driver()->handle();
-    if (PGconn* connection = driverHandle<PGconn>(handle, "pg_conn*")) {
+    const QSqlDatabase& database = session.database();
+    if (PGconn* connection = driverHandle<PGconn>(database, "pg_conn*")) {
         m_postgres = PQgetCancel(connection);
     }
-    m_sqlite = driverHandle<sqlite3>(handle, "sqlite3*");
+    m_sqlite = driverHandle<sqlite3>(database, "sqlite3*");
 }
 
 StatementCancel::~StatementCancel() {
