@@ -5,6 +5,7 @@
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
 #include "registry/TRegAccess.h"
+#include "sql/TOraSession.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
@@ -56,15 +57,15 @@ private:
 
 }  // namespace
 
-int runExportCommand(const CommandLine& command, const QStringList& arguments,
-                     const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runExportCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                     std::FILE* err) {
     // An empty folder would be the root folder: a wrong command line, found before connecting.
     if (command.directory && command.directory->isEmpty()) {
         printLine(err, u"Folder eksportu (--dir) nie może być pusty"_s);
         return 2;
     }
     StandardErrorMessageSink messages(err);
-    HeadlessStartUp startUp(messages, arguments, files, err);
+    HeadlessStartUp startUp(messages, command.startUp, files, err);
     std::unique_ptr<TSimpleComponents> components;
     try {
         components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
@@ -82,20 +83,25 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
         }
     }
     const ExportRequest request{directory, command.from, command.to};
+    TOraSession& session = components->mainModule()->GetSession();
     try {
-        QString exported;
+        ExportOutcome outcome;
         {
-            const CancelOnInterrupt interrupt;
+            const CancelOnInterrupt interrupt(session);
             TerminalProgress progress(err);
             ExportObserver observer;
             observer.progress = [&progress](qsizetype written, qsizetype total) {
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
-            exported = exportPeriod(files.settingsFile(), components->mainModule()->GetSession(),
-                                    globalRegistry, request, observer);
+            outcome =
+                exportPeriod(files.settingsFile(), session, globalRegistry, request, observer);
         }
-        printLine(out, QDir::toNativeSeparators(exported));
+        printLine(out, QDir::toNativeSeparators(outcome.exportFile));
+        if (!outcome.remembered) {
+            printLine(err, notRememberedMessage(outcome.exportFile));
+            return 1;
+        }
         return 0;
     } catch (const ExportCancelled& cancelled) {
         printLine(err, cancelled.message());

@@ -5,7 +5,6 @@
 #include "startup/TSimpleComponents.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -20,7 +19,7 @@ class MessageSink;
 // started after many failed connections.
 class HeadlessStartUp {
 public:
-    HeadlessStartUp(MessageSink& messages, const QStringList& arguments, const ProgramFiles& files,
+    HeadlessStartUp(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
                     std::FILE* err);
     HeadlessStartUp(const HeadlessStartUp&) = delete;
     HeadlessStartUp& operator=(const HeadlessStartUp&) = delete;

@@ -82,10 +82,10 @@ private:
 
 }  // namespace
 
-int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
-                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runUpgradeCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                      std::FILE* err) {
     UpgradeConsole console(out, err);
-    HeadlessStartUp startUp(console, arguments, files, err);
+    HeadlessStartUp startUp(console, command.startUp, files, err);
     try {
         ConnectionSwitches& switches = startUp.switches();
         switches.CheckVersionOn = true;
@@ -96,7 +96,7 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
         const UpgradeFolders folders{command.scripts.value_or(files.upgradeFolder()),
                                      files.upgradeLogFolder()};
         // Only from here on: Ctrl+C while connecting still ends the process at once.
-        const CancelOnInterrupt interrupt;
+        const CancelOnInterrupt interrupt(mainModule.GetSession());
         SchemaUpgradeDriver upgrade(folders, console, registry, &CancelOnInterrupt::requested);
         mainModule.SetSchemaUpgrade(&upgrade);
         mainModule.CheckVersion();

@@ -5,6 +5,7 @@
 #include "app/UpgradeCommand.h"
 #include "app/VerifyCommand.h"
 #include "startup/ProgramFiles.h"
+#include "support/Log.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
 
@@ -17,6 +18,8 @@
 using namespace tallyport;
 
 namespace {
+
+constexpr int kQtMessageLogDays = 21;
 
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tallyport"));
@@ -38,22 +41,31 @@ ProgramFiles preparedProgramFiles() {
     return files;
 }
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
     DialogMessageSink messages;
-    TfExport window(messages, app.arguments().mid(1), preparedProgramFiles());
+    TfExport window(messages, command.startUp, preparedProgramFiles());
     window.show();
     return app.exec();
 }
 
+// The database driver's own warnings (a server's notice, a statement it could not free on a
+// broken connection) go to a log: on the terminal they would bury the message that says what
+// happened.
+void logQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    DiagnosticLog::process().write(u"QtMessages", text, kQtMessageLogDays);
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+}
+
 // Headless: no display is needed.
-int runCommand(int argc, char** argv) {
+int runCommand(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
     nameApplication();
-    const QStringList arguments = app.arguments().mid(1);
-    const CommandLine command = parseCommandLine(arguments);
+    qInstallMessageHandler(logQtMessage);
     switch (command.command) {
         case CommandLine::Command::Help:
             std::fputs(
@@ -70,11 +82,11 @@ int runCommand(int argc, char** argv) {
                          usageText().toLocal8Bit().constData());
             return 2;
         case CommandLine::Command::Export:
-            return runExportCommand(command, arguments, preparedProgramFiles());
+            return runExportCommand(command, preparedProgramFiles());
         case CommandLine::Command::Upgrade:
-            return runUpgradeCommand(command, arguments, preparedProgramFiles());
+            return runUpgradeCommand(command, preparedProgramFiles());
         case CommandLine::Command::Verify:
-            return runVerifyCommand(arguments);
+            return runVerifyCommand(command);
         case CommandLine::Command::Window:
             break;
     }
@@ -84,13 +96,14 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only to choose the mode; the application object decodes the arguments for the work.
+    // Read once, before the application object, which decides between a window and none.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (parseCommandLine(arguments).command == CommandLine::Command::Window) {
-        return runWindow(argc, argv);
+    const CommandLine command = parseCommandLine(arguments);
+    if (command.command == CommandLine::Command::Window) {
+        return runWindow(argc, argv, command);
     }
-    return runCommand(argc, argv);
+    return runCommand(argc, argv, command);
 }

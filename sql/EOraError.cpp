@@ -77,11 +77,14 @@ int fromSqliteMessage(const QString& message) {
 int fromSqliteCode(OraErrorContext context, int code) {
     constexpr int kBusy = 5;
     constexpr int kLocked = 6;
+    constexpr int kInterrupt = 9;
     constexpr int kCantOpen = 14;
     switch (code & 0xff) {  // the primary code of an extended result code
         case kBusy:
         case kLocked:
             return oraerr::kResourceBusy;
+        case kInterrupt:
+            return oraerr::kOperationCancelled;
         case kCantOpen:
             return context == OraErrorContext::Connect ? oraerr::kUnknownService : 0;
         default:

@@ -15,7 +15,7 @@ namespace oraerr {
 inline constexpr int kResourceBusy = 54;            // lock not available, database busy
 inline constexpr int kNameInUse = 955;              // the object to create exists already
 inline constexpr int kNotAllVariablesBound = 1008;  // a parameter without a value
-inline constexpr int kOperationCancelled = 1013;    // statement time-out
+inline constexpr int kOperationCancelled = 1013;    // statement time-out or cancel
 inline constexpr int kInvalidLogon = 1017;          // wrong user name or password
 inline constexpr int kNotAvailable = 1034;          // server starting or shutting down
 inline constexpr int kIndexNotFound = 1418;         // the index to drop does not exist

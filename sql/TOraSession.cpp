@@ -1,5 +1,6 @@
 #include "sql/TOraSession.h"
 
+#include "sql/ConnectionLoss.h"
 #include "sql/ConnectionTarget.h"
 #include "sql/OraStatement.h"
 #include "sql/SqliteFunctions.h"
@@ -196,6 +197,12 @@ void TOraSession::ExecSQL(const QString& sql) {
 }
 
 QSqlDatabase& TOraSession::database() {
+    if (m_database.isValid() && !m_database.isOpen()) {
+        // The server ended an open connection: say why, not merely that there is none.
+        m_lastError = oraerr::kEndOfChannel;
+        throw EOraError(oraerr::kEndOfChannel, u"Połączenie z bazą danych zostało przerwane: "_s +
+                                                   connectionLossCause(m_database));
+    }
     if (!Connected()) {
         m_lastError = oraerr::kNotConnected;
         throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);

@@ -71,6 +71,7 @@ public:
 
 private:
     friend class OraStatement;
+    friend class StatementCancel;
 
     QSqlDatabase& database();
     [[noreturn]] void raise(OraErrorContext context, const QSqlError& error);

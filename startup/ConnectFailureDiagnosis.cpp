@@ -1,5 +1,7 @@
 #include "startup/ConnectFailureDiagnosis.h"
 
+#include "sql/ConnectionTarget.h"
+
 namespace tallyport {
 
 namespace {
@@ -15,7 +17,9 @@ constexpr int kPasswordFailuresTolerated = 3;
 constexpr int kMessageAtFailure = 6;
 constexpr int kLocalStartAtFailure = 30;
 
-// SQLite's primary result codes for a file that cannot be opened and one that is no database.
+// SQLite's primary result codes for a damaged file, a file that cannot be opened and one that
+// is no database.
+constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
@@ -33,24 +37,37 @@ QString hintFor(int errorNumber) {
     }
 }
 
-}  // namespace
-
 bool databaseFileUnusable(OraEngine engine, const EOraError& error) {
     bool numeric = false;
     const int code = error.EngineCode().toInt(&numeric) & 0xff;  // of an extended result code
     return engine == OraEngine::Sqlite && numeric &&
-           (code == kSqliteCantOpen || code == kSqliteNotADatabase);
+           (code == kSqliteCorrupt || code == kSqliteCantOpen || code == kSqliteNotADatabase);
+}
+
+bool targetUnresolvable(const TOraSession& session) {
+    try {
+        resolveConnectionTarget(session.Server(), session.Direct(), session.Aliases());
+        return false;
+    } catch (const EOraError&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+bool permanentConnectFailure(const TOraSession& session, const EOraError& error) {
+    return databaseFileUnusable(session.Engine(), error) || targetUnresolvable(session);
 }
 
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
-                                            bool fileUnusable) {
+                                            bool permanent) {
     ConnectFailureAction action;
     action.diagnosis = text + u" Nr błędu: "_s + QString::number(errorNumber);
     const QString hint = hintFor(errorNumber);
     if (!hint.isEmpty()) {
         action.diagnosis += kLineBreak + hint;
     }
-    if (fileUnusable) {
+    if (permanent) {
         action.show = true;
         action.stop = true;
         return action;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sql/EOraError.h"
+#include "sql/TOraSession.h"
 
 #include <QString>
 
@@ -14,16 +15,18 @@ struct ConnectFailureAction {
     bool startLocalDatabase = false;
     bool waitBriefly = false;  // an unreachable listener early on: a further 100 ms
     bool giveUp = false;       // a wrong password, from the 4th failure on
-    bool stop = false;         // at once: a database file that is missing or no database
+    bool stop = false;         // at once: a failure that waiting cannot mend
 };
 
-// An embedded database file that does not exist or is not a database: waiting cannot mend
-// either, so the connection loop ends at the first such failure.
-bool databaseFileUnusable(OraEngine engine, const EOraError& error);
+// Failures that waiting cannot mend, so that the connection loop ends at the first one: a
+// session target that names nothing usable (an alias file refused as not a regular file or too
+// large, an address that is no address), and an embedded database file that does not exist, is
+// not a database or is damaged ("database disk image is malformed").
+bool permanentConnectFailure(const TOraSession& session, const EOraError& error);
 
-// `text` is the error's own text, already free of the password; `fileUnusable` as
-// databaseFileUnusable says.
+// `text` is the error's own text, already free of the password; `permanent` as
+// permanentConnectFailure says.
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
-                                            bool fileUnusable);
+                                            bool permanent);
 
 }  // namespace tallyport

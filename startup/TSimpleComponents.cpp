@@ -157,12 +157,11 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     switch (profile) {
         case Profile::Default:
         case Profile::AsStation:
-            settings.profileName =
-                profiles().GetCheckProfileParam(u"Default"_s, m_environment.arguments);
+            settings.profileName = profileNameOr(u"Default"_s);
             profiles().ReadProfileNET(settings.profileName, settings.profile);
             break;
         case Profile::Dirararo:
-            settings = profiles().CreateDirararo(m_environment.arguments);
+            settings = profiles().CreateOtherProfile(profileNameOr(u"Dirararo"_s));
             break;
         case Profile::RuzeZov:
             settings = profiles().CreateOtherProfile(u"RuzeZov"_s);
@@ -179,6 +178,11 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     fProfileName = settings.profileName;
     fStationName = settings.profile.StationName;
     m_settings.connection = settings;
+}
+
+// The profile the command line names, else the start's own.
+QString TSimpleComponents::profileNameOr(const QString& defaultName) const {
+    return m_environment.options.profileName.value_or(defaultName);
 }
 
 void TSimpleComponents::createMainModule() {

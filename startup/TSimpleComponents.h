@@ -2,12 +2,12 @@
 
 #include "startup/MainModuleSettings.h"
 #include "startup/ProgramFiles.h"
+#include "startup/StartUpOptions.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
 
 #include <QFlags>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,7 +38,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TSimpleCompParts)
 // The program's surroundings that the start-up works with.
 struct StartUpEnvironment {
     MessageSink& messages;
-    QStringList arguments;         // the command line: profile switches, HIDESCREEN
+    StartUpOptions options;        // the command line's profile and HIDESCREEN
     StartLog* startLog = nullptr;  // shown while starting when scpLogForm is asked for
     ProgramFiles files = ProgramFiles::besideProgram();  // profiles, aliases, the databases
     Clock* clock = nullptr;  // waits and the connection deadline; null: the machine's
@@ -117,6 +117,7 @@ private:
     TProfileList& profiles();
     void open(Profile profile, const QString& name);
     void readProfile(Profile profile, const QString& name);
+    QString profileNameOr(const QString& defaultName) const;
     void createMainModule();
     void showCompanyData();
     void openRegistries(bool languageBeforeUser);

@@ -44,9 +44,8 @@ protected:
     Run run(const QStringList& arguments) const {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int exitCode =
-            runExportCommand(parseCommandLine(arguments), arguments,
-                             {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
+        const int exitCode = runExportCommand(
+            parseCommandLine(arguments), {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
         const auto text = [](std::FILE* stream) {
             std::rewind(stream);
             QByteArray bytes;
@@ -203,7 +202,25 @@ TEST_F(ExportCommandTest, MissingDatabaseFileEndsAtOnceNamingTheFile) {
     EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
         << finalMessage.toStdString();
     EXPECT_TRUE(finalMessage.contains(dir.filePath(u"xe.db"_s))) << finalMessage.toStdString();
+    // Said once, with the terminal's own line ends.
+    EXPECT_EQ(result.err.count(u"Nr błędu: 12154"_s), 1) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(u'\r'));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"xe.db"_s)));  // never made empty
+}
+
+// The file stands, but a scheduled run must not take the period as remembered.
+TEST_F(ExportCommandTest, ValuesThatCannotBeStoredFailTheCommand) {
+    {
+        TOraSession session;
+        connectEmbedded(session);
+        session.ExecSQL(u"DROP TABLE REJESTR"_s);
+    }
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, QDir::toNativeSeparators(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_TRUE(result.err.contains(u"nie udało się zapamiętać"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"DataExportu"_s)) << result.err.toStdString();
 }
 
 }  // namespace

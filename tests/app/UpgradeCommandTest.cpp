@@ -43,8 +43,8 @@ protected:
         const QByteArray errPath = dir.filePath(u"err.txt"_s).toLocal8Bit();
         std::FILE* out = std::fopen(outPath.constData(), "w");
         std::FILE* err = std::fopen(errPath.constData(), "w");
-        const int exitCode = runUpgradeCommand(parseCommandLine(arguments), arguments,
-                                               {dir.path(), QString()}, out, err);
+        const int exitCode =
+            runUpgradeCommand(parseCommandLine(arguments), {dir.path(), QString()}, out, err);
         std::fclose(out);
         std::fclose(err);
         return {exitCode,

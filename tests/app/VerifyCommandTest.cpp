@@ -40,10 +40,11 @@ protected:
     };
 
     static Run run(const QStringList& arguments) {
-        EXPECT_EQ(parseCommandLine(arguments).command, CommandLine::Command::Verify);
+        const CommandLine command = parseCommandLine(arguments);
+        EXPECT_EQ(command.command, CommandLine::Command::Verify);
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int exitCode = runVerifyCommand(arguments, out, err);
+        const int exitCode = runVerifyCommand(command, out, err);
         return {exitCode, readLines(out), readLines(err)};
     }
 
@@ -81,9 +82,9 @@ TEST_F(VerifyCommandTest, FindingsArePrintedUpToAHundredThenCounted) {
     EXPECT_GE(result.out.back().section(u' ', -1).toInt(), lines);
 }
 
-TEST_F(VerifyCommandTest, AFileThatCannotBeReadOrNoFileExitsTwo) {
+TEST_F(VerifyCommandTest, AFileThatCannotBeReadExitsTwo) {
     for (const QStringList& arguments :
-         {QStringList{u"verify"_s, dir.filePath(u"missing.epp"_s)}, QStringList{u"verify"_s},
+         {QStringList{u"verify"_s, dir.filePath(u"missing.epp"_s)},
           QStringList{u"verify"_s, writeExport({}), u"--summary"_s, dir.path()}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const Run result = run(arguments);
@@ -91,6 +92,20 @@ TEST_F(VerifyCommandTest, AFileThatCannotBeReadOrNoFileExitsTwo) {
         EXPECT_TRUE(result.out.isEmpty());
         EXPECT_FALSE(result.err.isEmpty());
     }
+}
+
+// A wrong command line is refused by the parse (exit 2, nothing checked).
+TEST(VerifyCommandLineTest, NeedsExactlyOneFile) {
+    for (const QStringList& arguments :
+         {QStringList{u"verify"_s}, QStringList{u"verify"_s, u"a.epp"_s, u"b.epp"_s},
+          QStringList{u"verify"_s, u"a.epp"_s, u"--summary"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(parseCommandLine(arguments).command, CommandLine::Command::Invalid);
+    }
+    const CommandLine line =
+        parseCommandLine({u"verify"_s, u"--summary=s_INFO"_s, u"a.epp"_s, u"-P=x"_s});
+    EXPECT_EQ(line.exportFile, u"a.epp"_s);
+    EXPECT_EQ(line.summary, u"s_INFO"_s);
 }
 
 }  // namespace
