@@ -23,14 +23,14 @@ private:
     QVariant m_value;
 };
 
-// A placeholder's value as the session's parameters bind it.
+// A placeholder's value as the session's parameters bind it; a key as it is, since a thousand
+// are bound for every chunk.
 QVariant bindingOf(const std::variant<qint64, DateTime>& value, OraEngine engine) {
-    TOraParam param{QString()};
     if (const qint64* key = std::get_if<qint64>(&value)) {
-        param.SetAsInteger(*key);
-    } else {
-        param.SetAsDateTime(std::get<DateTime>(value));
+        return QVariant(*key);
     }
+    TOraParam param{QString()};
+    param.SetAsDateTime(std::get<DateTime>(value));
     return oravalue::forBinding(param.Value(), engine);
 }
 
