@@ -1,5 +1,6 @@
 #include "source/QtRowReader.h"
 
+#include "sql/HeldValue.h"
 #include "sql/OraStatement.h"
 #include "sql/TOraValue.h"
 
@@ -9,19 +10,6 @@
 namespace tallyport {
 
 namespace {
-
-// One value of the current row, read by the session's own conversions.
-class FieldValue : public TOraValue {
-public:
-    explicit FieldValue(QVariant value) : m_value(std::move(value)) {}
-    QVariant Value() const override { return m_value; }
-
-protected:
-    void Assign(const QVariant& value) override { m_value = value; }
-
-private:
-    QVariant m_value;
-};
 
 // A placeholder's value as the session's parameters bind it; a key as it is, since a thousand
 // are bound for every chunk.
@@ -72,7 +60,7 @@ public:
     DateTime dateTime(int column) const override { return field(column).AsDateTime(); }
 
 private:
-    FieldValue field(int column) const { return FieldValue(m_query.value(column)); }
+    HeldValue field(int column) const { return HeldValue(m_query.value(column)); }
 
     [[noreturn]] void raise() const {
         throw toOraError(m_engine, OraErrorContext::Statement, m_query.lastError());
