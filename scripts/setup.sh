@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     postgresql
     sqlite3 libsqlite3-dev
+    libpq-dev
 )
 
 missing=()

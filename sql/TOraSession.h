@@ -69,6 +69,10 @@ public:
     // Runs one statement text as it is, without parameters: DDL, script lines.
     void ExecSQL(const QString& sql);
 
+    // The open connection, for readers that run statements of their own on it (the export's
+    // bulk reads). Raises EOraError when there is none.
+    const QSqlDatabase& SqlConnection() { return database(); }
+
 private:
     friend class OraStatement;
     friend class StatementCancel;
