@@ -1,10 +1,8 @@
 #include "export/ContractorSection.h"
 
-#include "export/EdiFields.h"
+#include "export/EdiRecord.h"
 #include "export/SectionOutput.h"
 #include "support/Text.h"
-
-#include <QStringList>
 
 namespace tallyport {
 
@@ -66,43 +64,55 @@ QString contractorCode(bool fromTaxNumber, const QString& nip, const QString& lo
     return fromTaxNumber ? KodKontrahenta(nip, logo, nazwa) : nazwaSkr;
 }
 
-QString contractorRecord(const Contractor& contractor, const ContractorOptions& options) {
+QByteArray contractorRecord(const Contractor& contractor, const ContractorOptions& options) {
     // Without a name the identifying values stay empty; contact data is written regardless.
     const bool named = !contractor.Nazwa.isEmpty();
-    const auto identity = [named](const QString& value) { return named ? value : QString(); };
+    const auto identity = [named](QStringView value) { return named ? value : QStringView(); };
     const QString code = contractorCode(options.ExportNIPjakoKodKontrah, contractor.NIP,
                                         contractor.Logo, contractor.Nazwa, contractor.NazwaSkr);
 
-    QStringList fields;
-    fields.reserve(31);
-    fields << QString::number(contractorKind(contractor.Rodzaj)) << PoleTekst(code, 20)
-           << PoleTekst(identity(contractor.NazwaSkr), 40)
-           << PoleTekst(identity(contractor.Nazwa), 255)
-           << PoleTekst(identity(contractor.Miejscowosc), 30)
-           << PoleTekst(identity(contractor.KodPoczt), 6)
-           << PoleTekst(identity(contractor.UlicaNumer), 50)
-           << PoleTekst(identity(contractor.NIP), 20) << PoleTekst(identity(contractor.Regon), 20)
-           << PoleTekst(contractor.Telefon, 255) << QString() << QString()
-           << PoleTekst(contractor.Email, 255) << QString() << QString() << PoleTekst(u"", 255)
-           << PoleTekst(u"", 255) << PoleTekst(contractor.Logo.left(10), 255);
+    QByteArray record;
+    EdiRecord fields(record);
+    fields.number(contractorKind(contractor.Rodzaj))
+        .tekst(code, 20)
+        .tekst(identity(contractor.NazwaSkr), 40)
+        .tekst(identity(contractor.Nazwa), 255)
+        .tekst(identity(contractor.Miejscowosc), 30)
+        .tekst(identity(contractor.KodPoczt), 6)
+        .tekst(identity(contractor.UlicaNumer), 50)
+        .tekst(identity(contractor.NIP), 20)
+        .tekst(identity(contractor.Regon), 20)
+        .tekst(contractor.Telefon, 255)
+        .empty()
+        .empty()
+        .tekst(contractor.Email, 255)
+        .empty()
+        .empty()
+        .bytes("\"\"")
+        .bytes("\"\"")
+        .tekst(QStringView(contractor.Logo).left(10), 255);
     for (int i = 19; i <= 26; ++i) {
-        fields << QString();
+        fields.empty();
     }
-    fields << PoleTekst(contractor.Konto, 255) << u"\"Polska\""_s << u"\"PL\""_s << u"0"_s;
+    fields.tekst(contractor.Konto, 255).bytes("\"Polska\"").bytes("\"PL\"").bytes("0");
     if (options.ExportKodKontrahISO) {
         const QString country = trimmedText(contractor.KodKraju);
-        fields << (country.size() >= 2 ? PoleTekst(country, 2) : QString());
+        if (country.size() >= 2) {
+            fields.tekst(country, 2);
+        } else {
+            fields.empty();
+        }
     }
-    return fields.join(u',');
+    return record;
 }
 
 void EksportKontrahentow(ExportSource& source, const ContractorOptions& options, QIODevice& out) {
     SectionOutput section(out);
-    section << namedSectionHead(u"KONTRAHENCI");
+    section << namedSectionHead("KONTRAHENCI");
     source.forEachContractor([&](const Contractor& contractor) {
-        section << contractorRecord(contractor, options) << u"\r\n";
+        section << contractorRecord(contractor, options) << "\r\n";
     });
-    section << u"\r\n";
+    section << "\r\n";
     section.flush();
 }
 

@@ -2,6 +2,7 @@
 
 #include "source/ExportSource.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -23,8 +24,8 @@ struct ContractorOptions {
     bool ExportKodKontrahISO = false;      // a 31st field with the country code
 };
 
-// One contractor record of the "KONTRAHENCI" section.
-QString contractorRecord(const Contractor& contractor, const ContractorOptions& options);
+// One contractor record of the "KONTRAHENCI" section, in Windows-1250.
+QByteArray contractorRecord(const Contractor& contractor, const ContractorOptions& options);
 
 // The whole "KONTRAHENCI" section, written to `out` as the contractors are read.
 void EksportKontrahentow(ExportSource& source, const ContractorOptions& options, QIODevice& out);

@@ -3,7 +3,7 @@
 #include "config/DocumentCategories.h"
 #include "export/ContractorSection.h"
 #include "export/DocumentKinds.h"
-#include "export/EdiFields.h"
+#include "export/EdiRecord.h"
 #include "export/SectionOutput.h"
 
 #include <QHash>
@@ -30,46 +30,26 @@ bool hasJpkEntries(int kind) {
     return kind == 1 || kind == 10 || kind == 48 || kind == 49;
 }
 
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
-}
-
-// Categories for one section: looked up once per kind and payment form, not per document.
+// Category fields for one section, encoded: looked up once per kind and payment form, not per
+// document.
 class CategoryCache {
 public:
     explicit CategoryCache(const IniFile& ini) : m_ini(ini) {}
 
-    const QString& category(int kind, int paymentType) {
+    const QByteArray& categoryField(int kind, int paymentType) {
         const auto key = std::pair(kind, paymentType);
-        auto found = m_categories.constFind(key);
-        if (found == m_categories.constEnd()) {
-            found = m_categories.insert(key, RewizorKategoriaDok(m_ini, kind, paymentType));
+        auto found = m_fields.constFind(key);
+        if (found == m_fields.constEnd()) {
+            QByteArray field;
+            appendPoleTekst(field, RewizorKategoriaDok(m_ini, kind, paymentType), 255);
+            found = m_fields.insert(key, field);
         }
         return *found;
     }
 
 private:
     const IniFile& m_ini;
-    QHash<std::pair<int, int>, QString> m_categories;
-};
-
-// Appends comma-separated fields straight to the section: a list of a header's sixty-odd
-// fields joined for every document cost an allocation per field and one per record.
-class RecordAppender {
-public:
-    explicit RecordAppender(QString& text) : m_text(text) {}
-    RecordAppender& operator<<(QStringView field) {
-        if (!m_first) {
-            m_text += u',';
-        }
-        m_first = false;
-        m_text += field;
-        return *this;
-    }
-
-private:
-    QString& m_text;
-    bool m_first = true;
+    QHash<std::pair<int, int>, QByteArray> m_fields;
 };
 
 // The document's amounts as the header carries them: a correction's are the change it makes.
@@ -80,21 +60,22 @@ struct DocumentAmounts {
     Money toPay;
 };
 
-void appendVatRowRecord(QString& text, const VatRow& row, const FormatFlags& flags) {
+void appendVatRowRecord(QByteArray& out, const VatRow& row, const FormatFlags& flags) {
     const Money vat = row.Brutto - row.Netto;
     const Money prepaymentVat = row.BruttoPrzedplaty - row.NettoPrzedplaty;
-    RecordAppender fields(text);
-    fields << quoted(vatRateText(row.VATSymbol, row.VATProcent))
-           << PoleKwota(vatRateValue(row.VATSymbol, row.VATProcent)) << PoleKwota(row.Netto)
-           << PoleKwota(vat) << PoleKwota(row.Brutto);
+    EdiRecord fields(out);
+    fields.quoted(vatRateText(row.VATSymbol, row.VATProcent))
+        .kwota(vatRateValue(row.VATSymbol, row.VATProcent))
+        .kwota(row.Netto)
+        .kwota(vat)
+        .kwota(row.Brutto);
     if (flags.RewizorWersjaZaliczki) {
-        fields << PoleKwota(row.Netto) << PoleKwota(vat) << PoleKwota(row.Brutto)
-               << PoleKwota(row.NettoPrzedplaty) << PoleKwota(prepaymentVat)
-               << PoleKwota(row.BruttoPrzedplaty) << PoleKwota(row.NettoPrzedplaty)
-               << PoleKwota(prepaymentVat) << PoleKwota(row.BruttoPrzedplaty);
+        fields.kwota(row.Netto).kwota(vat).kwota(row.Brutto);
+        fields.kwota(row.NettoPrzedplaty).kwota(prepaymentVat).kwota(row.BruttoPrzedplaty);
+        fields.kwota(row.NettoPrzedplaty).kwota(prepaymentVat).kwota(row.BruttoPrzedplaty);
     }
     if (flags.RewizorWersjaFakturaMarza) {
-        fields << u"0.00" << u"0.00" << u"0.00" << u"0.00";
+        fields.bytes("0.00").bytes("0.00").bytes("0.00").bytes("0.00");
     }
 }
 
@@ -103,7 +84,7 @@ public:
     DocumentWriter(const ExportOptions& options, SalesTotals& totals, TrailingLists& lists,
                    QIODevice& out)
         : m_out(out),
-          m_section(m_out.text()),
+          m_section(m_out.bytes()),
           m_options(options),
           m_totals(totals),
           m_lists(lists),
@@ -119,7 +100,7 @@ public:
             m_totals.VATFV += amounts.vat;
         }
 
-        QString correctedNumber;
+        QStringView correctedNumber;
         DateTime correctedDate;
         if (document.PrevID != 0 && isCorrectionWithDifference(document.TypDok)) {
             if (const auto& before = reads.correctedDocument) {
@@ -132,10 +113,10 @@ public:
             }
         }
 
-        m_section += u"[NAGLOWEK]\r\n"_s;
+        m_section += "[NAGLOWEK]\r\n";
         appendHeaderRecord(document, payment, reads.positionCount, amounts, correctedNumber,
                            correctedDate);
-        m_section += u"\r\n\r\n"_s;
+        m_section += "\r\n\r\n";
         writeVatRows(reads.vatRows);
         addListEntries(document, reads.gtuMarkers);
         m_out.pieceDone();
@@ -145,10 +126,12 @@ public:
 
 private:
     void appendHeaderRecord(const SalesDocument& d, const PaymentForm& payment, int positionCount,
-                            const DocumentAmounts& amounts, const QString& correctedNumber,
+                            const DocumentAmounts& amounts, QStringView correctedNumber,
                             DateTime correctedDate) {
         const bool named = !d.KontrahNazwa.isEmpty();
-        const auto contractor = [named](const QString& value) { return named ? value : QString(); };
+        const auto contractor = [named](QStringView value) {
+            return named ? value : QStringView();
+        };
         const QString code = contractorCode(m_options.EksportowacNIPjakoKodKontrah, d.KontrahNIP,
                                             d.KontrahLogo, d.KontrahNazwa, d.KontrahNazwaSkr);
 
@@ -158,53 +141,52 @@ private:
             flags.ExportModernFormat;
         const bool paidByTransfer = payment.Typ == kPaymentTransfer;
         const Money paid = transferVariant || !paidByTransfer ? amounts.gross : Money();
-        const QString creditName = PoleTekst(transferVariant ? u"przelew" : u"", 255);
         const Money credit = transferVariant && paidByTransfer ? amounts.gross : Money();
         const Money card = payment.Typ == kPaymentCard ? amounts.gross : Money();
         const DateTime dueDate(d.DataWyst.days() + payment.TerminPL);
 
-        RecordAppender f(m_section);
-        f << quoted(RewizorTypDok(d.TypDok))                                               // 1
-          << u"1"_s << (m_options.EksportowacStatusFiskalizacji ? u"0"_s : QString())      // 2, 3
-          << TylkoZnaki(d.NrDok, false) << QString() << QString()                          // 4-6
-          << quoted(d.NrDok) << quoted(correctedNumber) << PoleData(correctedDate)         // 7-9
-          << QString() << QString()                                                        // 10, 11
-          << PoleTekst(code, 20)                                                           // 12
-          << PoleTekst(contractor(d.KontrahNazwaSkr), 40)                                  // 13
-          << PoleTekst(contractor(d.KontrahNazwa), 255)                                    // 14
-          << PoleTekst(contractor(d.KontrahMiejscowosc), 30)                               // 15
-          << PoleTekst(contractor(d.KontrahKodPoczt), 6)                                   // 16
-          << PoleTekst(contractor(d.KontrahUlicaNumer), 50)                                // 17
-          << PoleTekst(contractor(d.KontrahNIP), 20)                                       // 18
-          << PoleTekst(m_categories.category(d.TypDok, payment.Typ), 255)                  // 19
-          << QString() << PoleTekst(m_options.NrMag, 255)                                  // 20, 21
-          << PoleData(d.DataWyst) << PoleData(d.DataSprz) << PoleData(d.DataWyst)          // 22-24
-          << QString::number(positionCount) << u"0"_s << QString()                         // 25-27
-          << PoleKwota(amounts.net) << PoleKwota(amounts.vat) << PoleKwota(amounts.gross)  // 28-30
-          << u"0.00"_s << QString() << QString()                                           // 31-33
-          << quoted(RewizorFormaPlat(payment.Typ)) << PoleData(dueDate)                    // 34, 35
-          << PoleKwota(paid) << PoleKwota(amounts.toPay)                                   // 36, 37
-          << u"0"_s << u"0"_s << u"1"_s                                                    // 38-40
-          << (isPrepaymentKind(d.TypDok) ? u"1"_s : u"0"_s) << QString()                   // 41, 42
-          << PoleTekst(d.Odbiorca, 255) << QString()                                       // 43, 44
-          << u"0.000"_s << u"0.000"_s << PoleTekst(u"PLN", 255) << u"1.00"_s               // 45-48
-          << QString() << QString() << QString() << QString()                              // 49-52
-          << u"0"_s << u"0"_s << u"0"_s                                                    // 53-55
-          << PoleTekst(u"karta", 255) << PoleKwota(card)                                   // 56, 57
-          << creditName << PoleKwota(credit)                                               // 58, 59
-          << u"\"Polska\""_s << u"\"PL\""_s << u"0"_s;                                     // 60-62
+        EdiRecord f(m_section);
+        f.quoted(RewizorTypDok(d.TypDok));                                       // 1
+        f.bytes("1").bytes(m_options.EksportowacStatusFiskalizacji ? "0" : "");  // 2, 3
+        f.znaki(d.NrDok, false).empty().empty();                                 // 4-6
+        f.quoted(d.NrDok).quoted(correctedNumber).data(correctedDate);           // 7-9
+        f.empty().empty();                                                       // 10, 11
+        f.tekst(code, 20);                                                       // 12
+        f.tekst(contractor(d.KontrahNazwaSkr), 40);                              // 13
+        f.tekst(contractor(d.KontrahNazwa), 255);                                // 14
+        f.tekst(contractor(d.KontrahMiejscowosc), 30);                           // 15
+        f.tekst(contractor(d.KontrahKodPoczt), 6);                               // 16
+        f.tekst(contractor(d.KontrahUlicaNumer), 50);                            // 17
+        f.tekst(contractor(d.KontrahNIP), 20);                                   // 18
+        f.bytes(m_categories.categoryField(d.TypDok, payment.Typ));              // 19
+        f.empty().tekst(m_options.NrMag, 255);                                   // 20, 21
+        f.data(d.DataWyst).data(d.DataSprz).data(d.DataWyst);                    // 22-24
+        f.number(positionCount).bytes("0").empty();                              // 25-27
+        f.kwota(amounts.net).kwota(amounts.vat).kwota(amounts.gross);            // 28-30
+        f.bytes("0.00").empty().empty();                                         // 31-33
+        f.quoted(RewizorFormaPlat(payment.Typ)).data(dueDate);                   // 34, 35
+        f.kwota(paid).kwota(amounts.toPay);                                      // 36, 37
+        f.bytes("0").bytes("0").bytes("1");                                      // 38-40
+        f.bytes(isPrepaymentKind(d.TypDok) ? "1" : "0").empty();                 // 41, 42
+        f.tekst(d.Odbiorca, 255).empty();                                        // 43, 44
+        f.bytes("0.000").bytes("0.000").bytes("\"PLN\"").bytes("1.00");          // 45-48
+        f.empty().empty().empty().empty();                                       // 49-52
+        f.bytes("0").bytes("0").bytes("0");                                      // 53-55
+        f.bytes("\"karta\"").kwota(card);                                        // 56, 57
+        f.bytes(transferVariant ? "\"przelew\"" : "\"\"").kwota(credit);         // 58, 59
+        f.bytes("\"Polska\"").bytes("\"PL\"").bytes("0");                        // 60-62
     }
 
     void writeVatRows(const QList<VatRow>& rows) {
         if (rows.isEmpty()) {
             return;
         }
-        m_section += u"[ZAWARTOSC]\r\n"_s;
+        m_section += "[ZAWARTOSC]\r\n";
         for (const VatRow& row : rows) {
             appendVatRowRecord(m_section, row, m_options.flags);
-            m_section += u"\r\n"_s;
+            m_section += "\r\n";
         }
-        m_section += u"\r\n"_s;
+        m_section += "\r\n";
     }
 
     void addListEntries(const SalesDocument& document, const GtuMarkers& gtuMarkers) {
@@ -220,7 +202,7 @@ private:
     }
 
     SectionOutput m_out;
-    QString& m_section;  // the text m_out gathers
+    QByteArray& m_section;  // the bytes m_out gathers
     const ExportOptions& m_options;
     SalesTotals& m_totals;
     TrailingLists& m_lists;

@@ -1,41 +1,81 @@
 #include "export/EdiFields.h"
 
+#include "support/Text.h"
+
+#include <iterator>
+
 namespace tallyport {
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QString PoleTekst(QStringView text, qsizetype maxLength) {
-    QString cleaned = text.left(maxLength).toString();
-    cleaned.replace(u',', u' ');
-    cleaned.replace(u'"', u'\'');
-    return u'"' + cleaned + u'"';
+bool isKept(char16_t code, bool alphanumeric) {
+    return (code >= u'0' && code <= u'9') || (alphanumeric && code >= u'A' && code <= u'Z');
 }
 
-QString PoleData(DateTime value) {
-    if (value.isZero()) {
-        return {};
+// `value` in `width` digits, zero-padded, ending at `end`.
+void writeDigits(char* end, int value, int width) {
+    for (int place = 0; place < width; ++place) {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
     }
-    return value.date().toString(u"yyyyMMdd") + u"000000"_s;
 }
 
-QString PoleKwota(Money amount) {
-    return amount.toFixed2();
+}  // namespace
+
+void appendPoleTekst(QByteArray& out, QStringView text, qsizetype maxLength) {
+    out += '"';
+    const qsizetype start = out.size();
+    appendWindows1250(out, text.left(maxLength));
+    // Both are ASCII, and no other character encodes to their bytes.
+    for (char* c = out.data() + start; c != out.data() + out.size(); ++c) {
+        if (*c == ',') {
+            *c = ' ';
+        } else if (*c == '"') {
+            *c = '\'';
+        }
+    }
+    out += '"';
+}
+
+void appendPoleData(QByteArray& out, DateTime value) {
+    if (value.isZero()) {
+        return;
+    }
+    const std::optional<DateTime::Civil> date = value.civilDate();
+    if (!date) {
+        // Years QDate prints in its own way, if at all.
+        out += value.date().toString(u"yyyyMMdd").toLatin1() + "000000";
+        return;
+    }
+    char field[] = "YYYYMMDD000000";
+    writeDigits(field + 4, date->year, 4);
+    writeDigits(field + 6, date->month, 2);
+    writeDigits(field + 8, date->day, 2);
+    out.append(field, sizeof field - 1);
+}
+
+void appendPoleKwota(QByteArray& out, Money amount) {
+    char digits[Money::kFixed2MaxChars];
+    const char* first = amount.writeFixed2(std::end(digits));
+    out.append(first, std::end(digits) - first);
+}
+
+void appendTylkoZnaki(QByteArray& out, QStringView text, bool alphanumeric) {
+    for (const QChar c : text) {
+        if (isKept(c.unicode(), alphanumeric)) {
+            out += static_cast<char>(c.unicode());
+        }
+    }
 }
 
 QString TylkoZnaki(QStringView text, bool alphanumeric) {
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if ((code >= u'0' && code <= u'9') || (alphanumeric && code >= u'A' && code <= u'Z')) {
-            kept.append(c);
-        }
-    }
-    return kept;
+    QByteArray kept;
+    appendTylkoZnaki(kept, text, alphanumeric);
+    return QString::fromLatin1(kept);
 }
 
-QString namedSectionHead(QStringView name) {
-    return u"[NAGLOWEK]\r\n\""_s + name.toString() + u"\"\r\n\r\n[ZAWARTOSC]\r\n"_s;
+QByteArray namedSectionHead(QByteArrayView name) {
+    return "[NAGLOWEK]\r\n\"" + name.toByteArray() + "\"\r\n\r\n[ZAWARTOSC]\r\n";
 }
 
 }  // namespace tallyport

@@ -7,30 +7,26 @@
 
 namespace tallyport {
 
+SectionOutput& SectionOutput::operator<<(QByteArrayView bytes) {
+    m_bytes += bytes;
+    pieceDone();
+    return *this;
+}
+
 SectionOutput& SectionOutput::operator<<(QStringView text) {
-    m_text += text;
+    appendWindows1250(m_bytes, text);
     pieceDone();
     return *this;
 }
 
 void SectionOutput::flush() {
-    if (m_text.isEmpty()) {
+    if (m_bytes.isEmpty()) {
         return;
     }
-    const QByteArray bytes = toWindows1250(m_text);
-    m_text.resize(0);  // keeps the capacity for the next piece
-    write(bytes);
-}
-
-void SectionOutput::writeEncoded(QByteArrayView bytes) {
-    flush();
-    write(bytes);
-}
-
-void SectionOutput::write(QByteArrayView bytes) {
-    if (m_device.write(bytes.data(), bytes.size()) != bytes.size()) {
+    if (m_device.write(m_bytes.constData(), m_bytes.size()) != m_bytes.size()) {
         throw Error(m_device.errorString());
     }
+    m_bytes.resize(0);  // keeps the capacity for the next piece
 }
 
 }  // namespace tallyport

@@ -30,7 +30,7 @@ TrailingList::~TrailingList() = default;
 TrailingList::TrailingList(TrailingList&&) noexcept = default;
 TrailingList& TrailingList::operator=(TrailingList&&) noexcept = default;
 
-void TrailingList::add(QStringView entry) {
+void TrailingList::add(QByteArrayView entry) {
     if (!m_file) {
         auto file = std::make_unique<QTemporaryFile>();
         if (!file->open()) {
@@ -38,8 +38,8 @@ void TrailingList::add(QStringView entry) {
         }
         m_file = std::move(file);
     }
-    const QByteArray line = toWindows1250(entry) + "\r\n";
-    if (m_file->write(line) != line.size()) {
+    if (m_file->write(entry.data(), entry.size()) != entry.size() ||
+        m_file->write("\r\n", 2) != 2) {
         failList(*m_file);
     }
 }
@@ -56,49 +56,56 @@ void TrailingList::copyTo(SectionOutput& out) const {
         if (chunk.isEmpty()) {
             failList(*m_file);
         }
-        out.writeEncoded(chunk);
+        out << chunk;
     }
 }
 
 void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags, QIODevice& out) {
     SectionOutput section(out);
-    const auto add = [&section](QStringView name, const TrailingList& entries) {
+    const auto add = [&section](QByteArrayView name, const TrailingList& entries) {
         if (!entries.isEmpty()) {
             section << namedSectionHead(name);
             entries.copyTo(section);
-            section << u"\r\n";
+            section << "\r\n";
         }
     };
-    add(u"DATYZAKONCZENIA", lists.DataZakList);
+    add("DATYZAKONCZENIA", lists.DataZakList);
     if (flags.RewizorWersjaJPK) {
-        add(u"WYMAGALNOSCMPP", lists.MPPList);
-        add(u"DOKUMENTYZNACZNIKIJPKVAT", lists.JPKList);
+        add("WYMAGALNOSCMPP", lists.MPPList);
+        add("DOKUMENTYZNACZNIKIJPKVAT", lists.JPKList);
     }
-    add(u"DOKUMENTYKSEF", lists.KsefAllDocList);
+    add("DOKUMENTYKSEF", lists.KsefAllDocList);
     section.flush();
 }
 
-QString documentReference(int typDok, QStringView nrDok) {
-    return u'"' + RewizorTypDok(typDok) + u' ' + nrDok.toString() + u"\","_s;
+QByteArray documentReference(int typDok, QStringView nrDok) {
+    QByteArray reference = "\"";
+    appendWindows1250(reference, RewizorTypDok(typDok));
+    reference += ' ';
+    appendWindows1250(reference, nrDok);
+    reference += "\",";
+    return reference;
 }
 
-QString completionDateEntry(const SalesDocument& document) {
-    return documentReference(document.TypDok, document.NrDok) + PoleData(document.DataSprz);
+QByteArray completionDateEntry(const SalesDocument& document) {
+    QByteArray entry = documentReference(document.TypDok, document.NrDok);
+    appendPoleData(entry, document.DataSprz);
+    return entry;
 }
 
-QString splitPaymentEntry(const SalesDocument& document) {
+QByteArray splitPaymentEntry(const SalesDocument& document) {
     return documentReference(document.TypDok, document.NrDok) +
-           QString::number(document.SplitPayment);
+           QByteArray::number(document.SplitPayment);
 }
 
-QString jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bool withFpField) {
-    QString entry = documentReference(document.TypDok, document.NrDok) + u"0,0,"_s +
-                    QString::number(document.Powiazana) + u",0,0,0,0,0,0,0,0,0,0,0"_s;
+QByteArray jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bool withFpField) {
+    QByteArray entry = documentReference(document.TypDok, document.NrDok) + "0,0," +
+                       QByteArray::number(document.Powiazana) + ",0,0,0,0,0,0,0,0,0,0,0";
     for (const int marker : gtu) {
-        entry += u',' + QString::number(marker);
+        entry += ',' + QByteArray::number(marker);
     }
     if (withFpField) {
-        entry += u",0"_s;
+        entry += ",0";
     }
     return entry;
 }
@@ -106,20 +113,23 @@ QString jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bo
 KsefMode ksefMode(DateTime assigned, DateTime issued, int ksefStatus) {
     const double assignedDay = assigned.wholeDays().days();
     if (assignedDay > 0 && issued.wholeDays().days() < assignedDay) {
-        return {2, u"OFFLINE24"};
+        return {2, "OFFLINE24"};
     }
     if (ksefStatus == kKsefAccepted) {
-        return {0, u"ONLINE ACCEPT"};
+        return {0, "ONLINE ACCEPT"};
     }
-    return {3, u"ONLINE"};
+    return {3, "ONLINE"};
 }
 
-QString ksefEntry(const SalesDocument& document) {
+QByteArray ksefEntry(const SalesDocument& document) {
     const KsefMode mode =
         ksefMode(document.DATANADANIAKSEF, document.DATAWYSTAWIENIA, document.KSEF);
-    return documentReference(document.TypDok, document.NrDok) + document.NRKSEF + u',' +
-           QString::number(mode.statusDigit) + u',' + PoleData(document.DATANADANIAKSEF) + u',' +
-           mode.word.toString();
+    QByteArray entry = documentReference(document.TypDok, document.NrDok);
+    appendWindows1250(entry, document.NRKSEF);
+    entry += ',' + QByteArray::number(mode.statusDigit) + ',';
+    appendPoleData(entry, document.DATANADANIAKSEF);
+    entry += ',' + mode.word.toByteArray();
+    return entry;
 }
 
 }  // namespace tallyport

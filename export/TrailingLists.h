@@ -3,7 +3,8 @@
 #include "export/FormatFlags.h"
 #include "source/ExportSource.h"
 
-#include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <memory>
@@ -25,7 +26,8 @@ public:
     TrailingList(TrailingList&&) noexcept;
     TrailingList& operator=(TrailingList&&) noexcept;
 
-    void add(QStringView entry);
+    // One entry in Windows-1250, without the line end.
+    void add(QByteArrayView entry);
     bool isEmpty() const { return m_file == nullptr; }
     // Every entry, in the order added, followed by CR LF.
     void copyTo(SectionOutput& out) const;
@@ -48,21 +50,21 @@ struct TrailingLists {
 void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags, QIODevice& out);
 
 // "\"<kind code> <number>\",": the document named by kind code and number as stored.
-QString documentReference(int typDok, QStringView nrDok);
+QByteArray documentReference(int typDok, QStringView nrDok);
 
-QString completionDateEntry(const SalesDocument& document);
-QString splitPaymentEntry(const SalesDocument& document);
+QByteArray completionDateEntry(const SalesDocument& document);
+QByteArray splitPaymentEntry(const SalesDocument& document);
 // Two zeros, the related-party flag, eleven zeros, the thirteen GTU flags, and one more zero
 // when `withFpField`.
-QString jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bool withFpField);
+QByteArray jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bool withFpField);
 
 // How a KSeF number was obtained: the status digit and the mode word of the entry.
 struct KsefMode {
     int statusDigit;
-    QStringView word;
+    QByteArrayView word;
 };
 KsefMode ksefMode(DateTime assigned, DateTime issued, int ksefStatus);
 // Only for a document whose KSEF status is above zero.
-QString ksefEntry(const SalesDocument& document);
+QByteArray ksefEntry(const SalesDocument& document);
 
 }  // namespace tallyport

@@ -76,6 +76,12 @@ Money Money::fromDouble(double value) {
 }
 
 QString Money::toFixed2() const {
+    char digits[kFixed2MaxChars];
+    const char* first = writeFixed2(std::end(digits));
+    return QString::fromLatin1(first, std::end(digits) - first);
+}
+
+char* Money::writeFixed2(char* end) const {
     std::int64_t hundredths = m_units / 100;
     const std::int64_t remainder = std::llabs(m_units % 100);
     const std::int64_t direction = m_units < 0 ? -1 : 1;
@@ -85,22 +91,21 @@ QString Money::toFixed2() const {
     const bool negative = hundredths < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
                                              : static_cast<std::uint64_t>(hundredths);
-    // Written backwards into one buffer: amounts are printed for every document, and building
-    // the text from pieces cost several allocations each.
-    char16_t digits[24];
-    char16_t* first = std::end(digits);
+    // Written backwards: amounts are printed for every document, and building the text from
+    // pieces cost several allocations each.
+    char* first = end;
     std::uint64_t rest = magnitude;
     for (int place = 0; place < 3 || rest != 0; ++place) {
         if (place == 2) {
-            *--first = u'.';
+            *--first = '.';
         }
-        *--first = static_cast<char16_t>(u'0' + rest % 10);
+        *--first = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }
     if (negative) {
-        *--first = u'-';
+        *--first = '-';
     }
-    return QString(reinterpret_cast<const QChar*>(first), std::end(digits) - first);
+    return first;
 }
 
 }  // namespace tallyport

@@ -35,6 +35,10 @@ public:
     // "-1234.50": at least one integer digit, exactly two decimals, a point, no grouping.
     // The hundredth is rounded half to even; a result of zero carries no sign.
     QString toFixed2() const;
+    // toFixed2's characters as ASCII, written so that they end at `end`; returns where they
+    // begin. The buffer before `end` must hold kFixed2MaxChars.
+    static constexpr int kFixed2MaxChars = 24;
+    char* writeFixed2(char* end) const;
 
     constexpr Money operator-() const { return Money(-m_units); }
     constexpr Money operator+(Money other) const { return Money(m_units + other.m_units); }

@@ -60,18 +60,24 @@ QString trimmedText(QStringView text) {
 }
 
 QByteArray toWindows1250(QStringView text) {
+    QByteArray bytes;
+    appendWindows1250(bytes, text);
+    return bytes;
+}
+
+void appendWindows1250(QByteArray& bytes, QStringView text) {
     const Windows1250& codePage = Windows1250::instance();
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    qsizetype length = 0;
+    qsizetype length = bytes.size();
+    bytes.resize(length + text.size());
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         // A surrogate pair is one character: one substitute for both halves.
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i;
         }
-        bytes[length++] = codePage.encode(text[i]);
+        out[length++] = codePage.encode(text[i]);
     }
     bytes.truncate(length);
-    return bytes;
 }
 
 QString fromWindows1250(QByteArrayView bytes) {

@@ -53,18 +53,22 @@ Contractor sample() {
     return c;
 }
 
+QString record(const Contractor& contractor, const ContractorOptions& options) {
+    return fromWindows1250(contractorRecord(contractor, options));
+}
+
 TEST(ContractorSectionTest, RecordFieldsWithAndWithoutCountryCode) {
-    EXPECT_EQ(contractorRecord(sample(), {false, false}),
+    EXPECT_EQ(record(sample(), {false, false}),
               u"2,\"KOWALSKI SP. Z O.O. \",\"KOWALSKI SP. Z O.O. ODDZIAŁ\",\"Kowalski  'Paliwa'\","
               u"\"Warszawa\",\"00-950\",\"Prosta 1\",\"PL 111-222-33-44\",\"123456785\","
               u"\"22 111 22 33\",,,\"biuro@example.pl\",,,\"\",\"\",\"KOWALSKI-L\",,,,,,,,,"
               u"\"PL61109010140000071219812874\",\"Polska\",\"PL\",0");
-    EXPECT_TRUE(contractorRecord(sample(), {true, true}).startsWith(u"2,\"PL1112223344\","));
-    EXPECT_TRUE(contractorRecord(sample(), {false, true}).endsWith(u",\"PL\",0,\"de\""));
+    EXPECT_TRUE(record(sample(), {true, true}).startsWith(u"2,\"PL1112223344\","));
+    EXPECT_TRUE(record(sample(), {false, true}).endsWith(u",\"PL\",0,\"de\""));
 
     Contractor oneLetter = sample();
     oneLetter.KodKraju = u"D"_s;
-    EXPECT_TRUE(contractorRecord(oneLetter, {false, true}).endsWith(u",\"PL\",0,"));
+    EXPECT_TRUE(record(oneLetter, {false, true}).endsWith(u",\"PL\",0,"));
 }
 
 TEST(ContractorSectionTest, KindsAndNamelessContractors) {
@@ -75,12 +79,12 @@ TEST(ContractorSectionTest, KindsAndNamelessContractors) {
     for (const auto& k : kinds) {
         Contractor c = sample();
         c.Rodzaj = k.rodzaj;
-        EXPECT_EQ(contractorRecord(c, {}).front(), QChar(k.kind)) << k.rodzaj;
+        EXPECT_EQ(record(c, {}).front(), QChar(k.kind)) << k.rodzaj;
     }
 
     Contractor nameless = sample();
     nameless.Nazwa.clear();
-    EXPECT_EQ(contractorRecord(nameless, {true, false}),
+    EXPECT_EQ(record(nameless, {true, false}),
               u"2,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"22 111 22 33\",,,\"biuro@example.pl\","
               u",,\"\",\"\",\"KOWALSKI-L\",,,,,,,,,\"PL61109010140000071219812874\",\"Polska\","
               u"\"PL\",0");

@@ -1,6 +1,7 @@
 #include "export/DocumentKinds.h"
 #include "export/EdiFields.h"
 #include "export/FormatFlags.h"
+#include "support/Text.h"
 
 #include "tests/common/QtPrinters.h"
 
@@ -11,22 +12,43 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+QString tekst(QStringView text, qsizetype maxLength) {
+    QByteArray field;
+    appendPoleTekst(field, text, maxLength);
+    return fromWindows1250(field);
+}
+QString data(DateTime value) {
+    QByteArray field;
+    appendPoleData(field, value);
+    return fromWindows1250(field);
+}
+QString kwota(Money amount) {
+    QByteArray field;
+    appendPoleKwota(field, amount);
+    return fromWindows1250(field);
+}
+
 TEST(EdiFieldsTest, PoleTekstCutsAndCleans) {
-    EXPECT_EQ(PoleTekst(u"Kowalski, Jan \"Ekspert\"", 255), u"\"Kowalski  Jan 'Ekspert'\"");
-    EXPECT_EQ(PoleTekst(u"00-950 Warszawa", 6), u"\"00-950\"");
-    EXPECT_EQ(PoleTekst(u"", 20), u"\"\"");
-    EXPECT_EQ(PoleTekst(QString(), 20), u"\"\"");
-    EXPECT_EQ(PoleTekst(u"ab,\"", 3), u"\"ab \"");  // cut before cleaning
+    EXPECT_EQ(tekst(u"Kowalski, Jan \"Ekspert\"", 255), u"\"Kowalski  Jan 'Ekspert'\"");
+    EXPECT_EQ(tekst(u"00-950 Warszawa", 6), u"\"00-950\"");
+    EXPECT_EQ(tekst(u"", 20), u"\"\"");
+    EXPECT_EQ(tekst(QString(), 20), u"\"\"");
+    EXPECT_EQ(tekst(u"ab,\"", 3), u"\"ab \"");  // cut before cleaning
+
+    QByteArray encoded;
+    appendPoleTekst(encoded, u"Łódź, Жук", 8);
+    EXPECT_EQ(encoded, "\"\xA3\xF3\x64\x9F  ??\"");
 }
 
 TEST(EdiFieldsTest, PoleDataWritesTheDateOnly) {
     const auto at = [](int y, int m, int d, int h, int min) {
         return DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
     };
-    EXPECT_EQ(PoleData(at(2024, 3, 17, 14, 5)), u"20240317000000");
-    EXPECT_EQ(PoleData(at(1899, 12, 30, 0, 0)), u"");
-    EXPECT_EQ(PoleData(at(1899, 12, 30, 12, 0)), u"18991230000000");
-    EXPECT_EQ(PoleData(at(2024, 12, 31, 23, 59)), u"20241231000000");
+    EXPECT_EQ(data(at(2024, 3, 17, 14, 5)), u"20240317000000");
+    EXPECT_EQ(data(at(1899, 12, 30, 0, 0)), u"");
+    EXPECT_EQ(data(at(1899, 12, 30, 12, 0)), u"18991230000000");
+    EXPECT_EQ(data(at(2024, 12, 31, 23, 59)), u"20241231000000");
+    EXPECT_EQ(data(DateTime(45368.999999999)), u"20240318000000");  // rounds to the millisecond
 }
 
 TEST(EdiFieldsTest, PoleKwotaRoundsHalfToEven) {
@@ -46,7 +68,7 @@ TEST(EdiFieldsTest, PoleKwotaRoundsHalfToEven) {
         {u"1234.5", u"1234.50"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PoleKwota(*Money::parse(c.amount)), QStringView(c.field))
+        EXPECT_EQ(kwota(*Money::parse(c.amount)), QStringView(c.field))
             << QStringView(c.amount).toString().toStdString();
     }
 }
@@ -59,8 +81,8 @@ TEST(EdiFieldsTest, TylkoZnakiKeepsDigitsAndCapitals) {
 }
 
 TEST(EdiFieldsTest, NamedSectionHeadLayout) {
-    EXPECT_EQ(namedSectionHead(u"KONTRAHENCI"),
-              u"[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n");
+    EXPECT_EQ(namedSectionHead("KONTRAHENCI"),
+              "[NAGLOWEK]\r\n\"KONTRAHENCI\"\r\n\r\n[ZAWARTOSC]\r\n");
 }
 
 TEST(DocumentKindsTest, MapsKindsAndPaymentForms) {
@@ -86,11 +108,11 @@ TEST(DocumentKindsTest, MapsKindsAndPaymentForms) {
 
 TEST(DocumentKindsTest, VatRateTextAndValue) {
     EXPECT_EQ(vatRateText(64, 0), u"zw");
-    EXPECT_EQ(PoleKwota(vatRateValue(64, 0)), u"-1.00");
+    EXPECT_EQ(kwota(vatRateValue(64, 0)), u"-1.00");
     EXPECT_EQ(vatRateText(0, 0), u"0");
-    EXPECT_EQ(PoleKwota(vatRateValue(0, 0)), u"0.00");
+    EXPECT_EQ(kwota(vatRateValue(0, 0)), u"0.00");
     EXPECT_EQ(vatRateText(128, 23), u"23");
-    EXPECT_EQ(PoleKwota(vatRateValue(0, 23)), u"23.00");
+    EXPECT_EQ(kwota(vatRateValue(0, 23)), u"23.00");
 }
 
 TEST(FormatFlagsTest, RevisionsAddFlagsInOrder) {

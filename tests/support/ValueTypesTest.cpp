@@ -93,6 +93,22 @@ TEST(DateTimeTest, CountsDaysSinceTheEpochWithTimeAsFraction) {
     EXPECT_TRUE(DateTime().isZero());
 }
 
+TEST(DateTimeTest, CivilDateAgreesWithQDate) {
+    // Whole days, times next to midnight and before the epoch, over years 1 to 9999.
+    for (double day = -693592; day < 2958465; day += 997.25) {
+        for (const double value : {day, day + 0.9999999999, day - 0.00000001}) {
+            const DateTime dateTime(value);
+            const QDate expected = dateTime.date();
+            const std::optional<DateTime::Civil> civil = dateTime.civilDate();
+            ASSERT_TRUE(civil.has_value()) << value;
+            EXPECT_EQ(QDate(civil->year, civil->month, civil->day), expected) << value;
+        }
+    }
+    EXPECT_FALSE(DateTime(-693595).civilDate().has_value());  // year 0
+    EXPECT_FALSE(DateTime(2958466).civilDate().has_value());  // year 10000
+    EXPECT_FALSE(DateTime(1e20).civilDate().has_value());
+}
+
 TEST(TextTest, TrimsEveryCodeUpToBlank) {
     EXPECT_EQ(trimmedText(u"\t\r\n \x01 EX 1 \x1f\n"), u"EX 1");
     EXPECT_EQ(trimmedText(u"   "), u"");
