@@ -1,5 +1,6 @@
 #include "source/PqRowReader.h"
 
+#include "source/IsoDateTime.h"
 #include "sql/EOraError.h"
 #include "sql/TOraValue.h"
 #include "support/Error.h"
@@ -114,42 +115,14 @@ Money parseMoney(const char* text, int length) {
     return *parsed;
 }
 
-// "YYYY-MM-DD[ HH:MM:SS[.fff]]" as PostgreSQL prints a timestamp in the ISO date style, which
-// Qt's driver sets on its connections; digits past the millisecond are cut.
+// A timestamp as PostgreSQL prints it in the ISO date style, which Qt's driver sets on its
+// connections.
 DateTime parseDateTime(const char* text, int length) {
-    const auto number = [text, length](int from, int digits, int& value) {
-        if (from + digits > length) {
-            return false;
-        }
-        value = 0;
-        for (int i = from; i < from + digits; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return false;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
-    bool ok = number(0, 4, year) && text[4] == '-' && number(5, 2, month) && text[7] == '-' &&
-              number(8, 2, day);
-    if (ok && length > 10) {
-        ok = text[10] == ' ' && number(11, 2, hour) && text[13] == ':' && number(14, 2, minute) &&
-             text[16] == ':' && number(17, 2, second);
-    }
-    if (ok && length > 19) {
-        ok = text[19] == '.';
-        for (int i = 20, scale = 100; ok && i < length; ++i, scale /= 10) {
-            ok = text[i] >= '0' && text[i] <= '9';
-            ms += (text[i] - '0') * scale;  // nothing past the millisecond, where scale is 0
-        }
-    }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, ms);
-    if (!ok || !date.isValid() || !time.isValid()) {
+    const std::optional<DateTime> parsed = isoDateTime(text, length);
+    if (!parsed) {
         notA("datą", text);
     }
-    return DateTime::fromQDateTime(QDateTime(date, time, Qt::UTC));
+    return *parsed;
 }
 
 class PqRowReader : public RowReader {

@@ -48,8 +48,8 @@ public:
 };
 
 // libpq on a PostgreSQL connection of Qt's own driver, whose client costs several times
-// libpq's on the same rows; Qt Sql on every other (SQLite, where it costs nothing measurable
-// against the engine, and ODBC).
+// libpq's on the same rows; the SQLite library on a SQLite connection; Qt Sql on every other
+// (ODBC).
 std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
 }  // namespace tallyport
