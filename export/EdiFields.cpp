@@ -2,6 +2,7 @@
 
 #include "support/Text.h"
 
+#include <charconv>
 #include <iterator>
 
 namespace tallyport {
@@ -58,6 +59,12 @@ void appendPoleKwota(QByteArray& out, Money amount) {
     char digits[Money::kFixed2MaxChars];
     const char* first = amount.writeFixed2(std::end(digits));
     out.append(first, std::end(digits) - first);
+}
+
+void appendNumber(QByteArray& out, qint64 value) {
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, result.ptr - digits);
 }
 
 void appendTylkoZnaki(QByteArray& out, QStringView text, bool alphanumeric) {

@@ -18,6 +18,8 @@ void appendPoleTekst(QByteArray& out, QStringView text, qsizetype maxLength);
 void appendPoleData(QByteArray& out, DateTime value);
 // "-1234.50": two decimals, half to even, a point, no sign on zero.
 void appendPoleKwota(QByteArray& out, Money amount);
+// A whole number in decimal digits.
+void appendNumber(QByteArray& out, qint64 value);
 // Keeps only "0"-"9", plus "A"-"Z" when `alphanumeric`.
 void appendTylkoZnaki(QByteArray& out, QStringView text, bool alphanumeric);
 QString TylkoZnaki(QStringView text, bool alphanumeric);

@@ -42,7 +42,7 @@ public:
         return *this;
     }
     EdiRecord& number(qint64 value) {
-        next().append(QByteArray::number(value));
+        appendNumber(next(), value);
         return *this;
     }
     EdiRecord& znaki(QStringView text, bool alphanumeric) {

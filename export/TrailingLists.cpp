@@ -79,7 +79,9 @@ void writeTrailingSections(const TrailingLists& lists, const FormatFlags& flags,
 }
 
 QByteArray documentReference(int typDok, QStringView nrDok) {
-    QByteArray reference = "\"";
+    QByteArray reference;
+    reference.reserve(128);  // room for the longest entry that follows it
+    reference += '"';
     appendWindows1250(reference, RewizorTypDok(typDok));
     reference += ' ';
     appendWindows1250(reference, nrDok);
@@ -94,15 +96,19 @@ QByteArray completionDateEntry(const SalesDocument& document) {
 }
 
 QByteArray splitPaymentEntry(const SalesDocument& document) {
-    return documentReference(document.TypDok, document.NrDok) +
-           QByteArray::number(document.SplitPayment);
+    QByteArray entry = documentReference(document.TypDok, document.NrDok);
+    appendNumber(entry, document.SplitPayment);
+    return entry;
 }
 
 QByteArray jpkMarkersEntry(const SalesDocument& document, const GtuMarkers& gtu, bool withFpField) {
-    QByteArray entry = documentReference(document.TypDok, document.NrDok) + "0,0," +
-                       QByteArray::number(document.Powiazana) + ",0,0,0,0,0,0,0,0,0,0,0";
+    QByteArray entry = documentReference(document.TypDok, document.NrDok);
+    entry += "0,0,";
+    appendNumber(entry, document.Powiazana);
+    entry += ",0,0,0,0,0,0,0,0,0,0,0";
     for (const int marker : gtu) {
-        entry += ',' + QByteArray::number(marker);
+        entry += ',';
+        appendNumber(entry, marker);
     }
     if (withFpField) {
         entry += ",0";
@@ -126,9 +132,12 @@ QByteArray ksefEntry(const SalesDocument& document) {
         ksefMode(document.DATANADANIAKSEF, document.DATAWYSTAWIENIA, document.KSEF);
     QByteArray entry = documentReference(document.TypDok, document.NrDok);
     appendWindows1250(entry, document.NRKSEF);
-    entry += ',' + QByteArray::number(mode.statusDigit) + ',';
+    entry += ',';
+    appendNumber(entry, mode.statusDigit);
+    entry += ',';
     appendPoleData(entry, document.DATANADANIAKSEF);
-    entry += ',' + mode.word.toByteArray();
+    entry += ',';
+    entry += mode.word;
     return entry;
 }
 
