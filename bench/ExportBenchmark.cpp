@@ -4,7 +4,8 @@
 //   tallyport-export-bench [--rounds N] [--floor DIR] DATABASE [COPY.epp]
 //
 // DATABASE is sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB. With COPY.epp the
-// export file is kept there, to compare runs of different builds byte for byte.
+// export file is kept there, to compare runs of different builds byte for byte. The last
+// round's file and summary are checked as `tallyport verify` checks them; findings exit 1.
 
 #include "bench/ClientFloor.h"
 #include "bench/DatabaseArgument.h"
@@ -13,6 +14,7 @@
 #include "sql/TOraSession.h"
 #include "sql/TOraValue.h"
 #include "support/Error.h"
+#include "verify/ExportFileVerification.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,11 +50,13 @@ double median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The richest revision: every list and the GTU markers of every document.
+// The richest revision, 1.11, declared as such: every list and the GTU markers of every
+// document.
 void writeSettings(const QString& ini) {
     QFile settings(ini);
     if (!settings.open(QIODevice::WriteOnly) ||
-        settings.write("[Zadania]\r\nRewizorFormat=4\r\n") < 0) {
+        settings.write("[Naglowek]\r\ninfoVersion=\"1.11\"\r\n[Zadania]\r\nRewizorFormat=4\r\n") <
+            0) {
         throw Error(u"Cannot write %1"_s.arg(ini));
     }
 }
@@ -77,20 +81,14 @@ double exportSeconds(const QString& database, const QString& folder, QString& ex
     return seconds;
 }
 
-// A document block is "[NAGLOWEK]" and a record; a named section has its name alone.
-qint64 documentsIn(const QString& exportFile) {
-    QFile file(exportFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"Cannot read %1"_s.arg(exportFile));
+// The file checked as `tallyport verify` checks it; prints the first findings.
+ExportFileVerification verified(const QString& exportFile) {
+    ExportFileVerification check = ExportFileVerification::run(exportFile);
+    for (const Finding& finding : check.findings.first().mid(0, 5)) {
+        std::printf("finding         line %lld: %s\n", static_cast<long long>(finding.line),
+                    qPrintable(finding.reason));
     }
-    qint64 documents = 0;
-    bool afterHeader = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        documents += afterHeader && line.contains(',') ? 1 : 0;
-        afterHeader = line == "[NAGLOWEK]\r\n";
-    }
-    return documents;
+    return check;
 }
 
 void keepCopy(const QString& exportFile, const QString& copy) {
@@ -146,7 +144,9 @@ int main(int argc, char** argv) {
         if (arguments.size() == 2) {
             keepCopy(exportFile, arguments[1]);
         }
-        const qint64 documents = documentsIn(exportFile);
+        const double exportPeak = peakMegabytes();  // before the check, which holds more
+        const ExportFileVerification check = verified(exportFile);
+        const qsizetype documents = check.facts.documents;
         const double exportMedian = median(exports);
         std::printf("database        %s\n",
                     qPrintable(QUrl(database).toDisplayString(QUrl::RemovePassword)));
@@ -155,9 +155,14 @@ int main(int argc, char** argv) {
                     static_cast<double>(QFile(exportFile).size()) / 1e6);
         std::printf("export time     %.2f s (median of %d)\n", exportMedian, roundCount);
         std::printf("documents/s     %.0f\n", static_cast<double>(documents) / exportMedian);
-        std::printf("peak memory     %.0f MB\n", peakMegabytes());
+        std::printf("peak memory     %.0f MB\n", exportPeak);
         std::printf("client floor    %.2f s (median)\n", median(floors));
         std::printf("export / floor  %.2f (median of the rounds' ratios)\n", median(ratios));
+        std::printf("verify          %lld findings\n",
+                    static_cast<long long>(check.findings.total()));
+        if (!check.findings.isEmpty()) {
+            return 1;
+        }
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
         return 1;
