@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+    unixodbc unixodbc-dev
     libgtest-dev libgmock-dev
-    postgresql
+    postgresql odbc-postgresql postgresql-15-orafce
     sqlite3 libsqlite3-dev
 )
 

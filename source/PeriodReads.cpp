@@ -21,7 +21,7 @@ namespace {
 void readForPeriod(TOraQuery& query, DateTime from, DateTime to) {
     query.SetUniDirectional(true);
     setDocumentsOfPeriod(query);
-    query.ParamByName(u"pDataOd"_s).SetAsDateTime(from);
+    query.ParamByName(u"pDataOd"_s).SetAsDateTime(from, WholeSecond::Up);
     query.ParamByName(u"pDataDo"_s).SetAsDateTime(to);
 }
 

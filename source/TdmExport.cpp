@@ -187,23 +187,24 @@ TdmExport::~TdmExport() {
 
 void TdmExport::setDataOd(DateTime value) {
     m_dataOd = value;
-    m_queries->squRozch.query().ParamByName(u"pDataOd"_s).SetAsDateTime(value);
-    setContractorPeriodBound(u"DataOd"_s, value);
+    m_queries->squRozch.query().ParamByName(u"pDataOd"_s).SetAsDateTime(value, WholeSecond::Up);
+    setContractorPeriodBound(u"DataOd"_s, value, WholeSecond::Up);
 }
 
 void TdmExport::setDataDo(DateTime value) {
     m_dataDo = value;
     m_queries->squRozch.query().ParamByName(u"pDataDo"_s).SetAsDateTime(value);
-    setContractorPeriodBound(u"DataDo"_s, value);
+    setContractorPeriodBound(u"DataDo"_s, value, WholeSecond::Down);
 }
 
 // Both bounds are always bound, so that a period starting before 2000 but ending after it
 // limits the register to the whole period rather than failing on an unbound start.
-void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime value) {
+void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime value,
+                                         WholeSecond rounding) {
     static const DateTime kLimitFrom = DateTime::fromDate(QDate(2000, 1, 1));
     TOraQuery& query = m_queries->squKontr.query();
     query.MacroByName(kDataDokumentow).SetActive(value > kLimitFrom);
-    query.ParamByName(parameter).SetAsDateTime(value);
+    query.ParamByName(parameter).SetAsDateTime(value, rounding);
 }
 
 // The per-document reads of the period are made before the walk and answered from memory

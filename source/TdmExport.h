@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/ExportSource.h"
+#include "sql/TOraValue.h"
 
 #include <memory>
 
@@ -43,7 +44,7 @@ public:
 private:
     struct Queries;
 
-    void setContractorPeriodBound(const QString& parameter, DateTime value);
+    void setContractorPeriodBound(const QString& parameter, DateTime value, WholeSecond rounding);
     void beginReading();
     PeriodReads& periodReads();
 

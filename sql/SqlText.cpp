@@ -265,6 +265,7 @@ std::optional<ReturningInto> splitReturningInto(QStringView sql) {
         }
         ReturningInto result;
         result.statement = sql.left(words[i].begin).trimmed().toString();
+        result.withoutClause = sql.left(words[returning].begin).trimmed().toString();
         for (const Marker& marker : markers(rest, u':')) {
             result.targets.append(marker.name.toString());
         }

@@ -1,29 +1,33 @@
 #pragma once
 
+#include "sql/ConnectionTarget.h"
 #include "sql/EOraError.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <set>
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 
 namespace tallyport {
 
+class DatabaseDialect;
 class OraStatement;
 
 enum class TransactionMode {
     ReadWrite,
-    // One consistent state of the database for every statement until the end; writes refused
-    // on PostgreSQL (REPEATABLE READ, READ ONLY). On SQLite the snapshot is the read lock, taken
-    // at the first read and held to the end, which in the rollback journal mode also holds off
-    // other connections' commits for that long.
+    // One consistent, read-only state of the database for every statement until the end (see
+    // DatabaseDialect::snapshotStatement).
     ReadOnlySnapshot
 };
 
-// The one database session: an SQLite file (the embedded default) or a PostgreSQL server,
-// named like an Oracle server text (see resolveConnectionTarget). Every failure raises
-// EOraError. Statements attached to a session must not outlive it; disconnecting drops
-// their prepared state.
+// The one database session: an SQLite file (the embedded default), a PostgreSQL server, or a
+// database reached through ODBC, named like an Oracle server text (see resolveConnectionTarget).
+// Every failure raises EOraError. Statements attached to a session must not outlive it;
+// disconnecting drops their prepared state.
 class TOraSession {
 public:
     TOraSession();
@@ -51,7 +55,15 @@ public:
     bool Connected() const;
     // Raises EOraError when the link is dead or there is no connection.
     void Ping();
-    OraEngine Engine() const { return m_engine; }
+
+    // What differs in the connected database; SQLite's before the first connection.
+    const DatabaseDialect& Dialect() const { return *m_dialect; }
+    // How the last connection was made.
+    ConnectionWay Way() const { return m_way; }
+    // The database's name as its server reports it (through ODBC, the driver's name for it).
+    QString ServerName() const;
+    // The server's version as it reports it.
+    QString ServerVersion();
 
     void StartTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     bool InTransaction() const { return m_inTransaction; }
@@ -70,7 +82,10 @@ private:
     friend class OraStatement;
 
     QSqlDatabase& database();
-    [[noreturn]] void raise(OraErrorContext context, const QSqlError& error);
+    void open(const ConnectionTarget& target);
+    void prepareConnection(QSqlDatabase& candidate);
+    [[noreturn]] void raise(OraErrorContext context, const QSqlError& error,
+                            const QSqlQuery* failed = nullptr);
     void applyTimeout(int seconds);
     void attach(OraStatement* statement) { m_statements.insert(statement); }
     void detach(OraStatement* statement) { m_statements.erase(statement); }
@@ -83,8 +98,10 @@ private:
     QString m_aliasFolder;
 
     QString m_connectionName;
-    QSqlDatabase m_database;
-    OraEngine m_engine = OraEngine::Sqlite;
+    std::unique_ptr<QSqlDatabase> m_database;
+    ConnectionWay m_way = ConnectionWay::SqliteFile;
+    const DatabaseDialect* m_dialect;
+    QString m_odbcDbmsName;
     bool m_inTransaction = false;
     int m_lastError = 0;
     int m_appliedTimeoutSeconds = 0;

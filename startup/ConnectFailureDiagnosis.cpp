@@ -15,10 +15,6 @@ constexpr int kPasswordFailuresTolerated = 3;
 constexpr int kMessageAtFailure = 6;
 constexpr int kLocalStartAtFailure = 30;
 
-// SQLite's primary result codes for a file that cannot be opened and one that is no database.
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqliteNotADatabase = 26;
-
 // The line the operator is given beside the error's own text.
 QString hintFor(int errorNumber) {
     switch (errorNumber) {
@@ -35,22 +31,15 @@ QString hintFor(int errorNumber) {
 
 }  // namespace
 
-bool databaseFileUnusable(OraEngine engine, const EOraError& error) {
-    bool numeric = false;
-    const int code = error.EngineCode().toInt(&numeric) & 0xff;  // of an extended result code
-    return engine == OraEngine::Sqlite && numeric &&
-           (code == kSqliteCantOpen || code == kSqliteNotADatabase);
-}
-
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
-                                            bool fileUnusable) {
+                                            bool permanent) {
     ConnectFailureAction action;
     action.diagnosis = text + u" Nr błędu: "_s + QString::number(errorNumber);
     const QString hint = hintFor(errorNumber);
     if (!hint.isEmpty()) {
         action.diagnosis += kLineBreak + hint;
     }
-    if (fileUnusable) {
+    if (permanent) {
         action.show = true;
         action.stop = true;
         return action;

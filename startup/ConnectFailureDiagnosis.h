@@ -1,7 +1,5 @@
 #pragma once
 
-#include "sql/EOraError.h"
-
 #include <QString>
 
 namespace tallyport {
@@ -14,16 +12,13 @@ struct ConnectFailureAction {
     bool startLocalDatabase = false;
     bool waitBriefly = false;  // an unreachable listener early on: a further 100 ms
     bool giveUp = false;       // a wrong password, from the 4th failure on
-    bool stop = false;         // at once: a database file that is missing or no database
+    bool stop = false;         // at once: a failure that waiting cannot mend
 };
 
-// An embedded database file that does not exist or is not a database: waiting cannot mend
-// either, so the connection loop ends at the first such failure.
-bool databaseFileUnusable(OraEngine engine, const EOraError& error);
-
-// `text` is the error's own text, already free of the password; `fileUnusable` as
-// databaseFileUnusable says.
+// `text` is the error's own text, already free of the password; `permanent` as
+// EOraError::Permanent says (a database file that is missing or no database, a database of an
+// unknown kind): the connection loop then ends at the first such failure.
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
-                                            bool fileUnusable);
+                                            bool permanent);
 
 }  // namespace tallyport

@@ -84,8 +84,7 @@ void TdmMainODAC::ConnectToDataBase() {
             const QString text = withoutPassword(error.message());
             log(error.ErrorCode(), text);
             const ConnectFailureAction action =
-                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount,
-                                       databaseFileUnusable(m_session.Engine(), error));
+                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount, error.Permanent());
             m_lastConnectFailure = action.diagnosis;
             if (switches.RetryDiagnostics && action.stop) {
                 // Not claimed as the process's instance: a start-up after the file is mended

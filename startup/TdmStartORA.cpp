@@ -128,7 +128,7 @@ bool TdmStartORA::targetIsServer() {
     configureProbeSession(session);
     try {
         return resolveConnectionTarget(session.Server(), session.Direct(), session.AliasFolder())
-                   .engine == OraEngine::PostgreSql;
+                   .way == ConnectionWay::PostgresServer;
     } catch (const EOraError&) {
         return false;  // names no database: there is nothing known to start
     }

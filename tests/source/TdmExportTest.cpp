@@ -425,8 +425,8 @@ TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
         GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the comparison with PostgreSQL is skipped";
     }
     QStringList exports;
-    for (OraEngine engine : {OraEngine::Sqlite, OraEngine::PostgreSql}) {
-        const TestDatabase database(engine, &*server);
+    for (ConnectionWay way : {ConnectionWay::SqliteFile, ConnectionWay::PostgresServer}) {
+        const TestDatabase database(way, &*server);
         const std::unique_ptr<TOraSession> session = database.connect();
         createFixture(*session);
         TdmExport source(*session);
