@@ -164,6 +164,13 @@ CommandLine parseUpgrade(QStringList options) {
     return notUpgrade.value_or(line);
 }
 
+CommandLine parseCheck(QStringList options) {
+    CommandLine line;
+    line.command = CommandLine::Command::Check;
+    const auto takesNoOption = [](const QString&, const QString&) { return false; };
+    return readOptions(std::move(options), takesNoOption).value_or(line);
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
@@ -192,6 +199,9 @@ CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
     if (command == u"upgrade") {
         return parseUpgrade(rest);
     }
+    if (command == u"check") {
+        return parseCheck(rest);
+    }
     return invalid(u"Nieznane polecenie: %1"_s.arg(command));
 }
 
@@ -207,6 +217,9 @@ QString usageText() {
            u"  tallyport upgrade [--scripts KATALOG] [-P=PROFIL]\n"
            u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
            u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
+           u"  tallyport check [-P=PROFIL]\n"
+           u"      czy eksport może tu działać: baza danych, serwer, wersja struktur danych,\n"
+           u"      zapamiętane OutputDir i DataExportu, dokumenty bieżącego miesiąca.\n"
            u"  tallyport --version             wersja programu\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"

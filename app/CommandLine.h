@@ -13,7 +13,7 @@ namespace tallyport {
 // What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
 // left to the start-up, which reads them from the raw arguments.
 struct CommandLine {
-    enum class Command { Window, Help, Version, Export, Upgrade, Invalid };
+    enum class Command { Window, Help, Version, Export, Upgrade, Check, Invalid };
 
     Command command = Command::Window;
     // The period as wall-clock readings, both ends included.

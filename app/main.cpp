@@ -1,5 +1,6 @@
 // Tallyport: the export window, or with a command the same export without a window.
 
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
@@ -55,6 +56,8 @@ int runCommand(int argc, char** argv) {
             return runExportCommand(command, arguments, programFiles());
         case CommandLine::Command::Upgrade:
             return runUpgradeCommand(command, arguments, programFiles());
+        case CommandLine::Command::Check:
+            return runCheckCommand(arguments, programFiles());
         case CommandLine::Command::Window:
             break;
     }

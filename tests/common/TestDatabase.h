@@ -45,9 +45,10 @@ public:
     void configure(TOraSession& session) const;
     std::unique_ptr<TOraSession> connect() const;
 
-private:
+    // PostgreSQL's ODBC driver on this database, without user and password.
     QString odbcConnectionString() const;
 
+private:
     ConnectionWay m_way;
     const PostgresServer* m_server;
     TempDir m_dir;
