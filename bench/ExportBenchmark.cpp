@@ -62,10 +62,13 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2 && arguments.size() != 3) {
         std::fprintf(
-            stderr, "usage: tallyport-export-bench sqlite:FILE.db | postgresql://... [COPY.epp]\n");
+            stderr,
+            "usage: tallyport-export-bench sqlite:FILE.db | [odbc:]postgresql://... [COPY.epp]\n");
         return 2;
     }
-    const QString database = arguments[1];
+    // "odbc:postgresql://...": the same database through PostgreSQL's ODBC driver.
+    const bool throughOdbc = arguments[1].startsWith(u"odbc:"_s);
+    const QString database = throughOdbc ? arguments[1].mid(5) : arguments[1];
     const QString copy = arguments.value(2);
     QTemporaryDir work;
     const QString ini = work.filePath(u"tallyport.ini"_s);
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
     try {
         TOraSession session;
         setSessionTargetFromArgument(session, database, false);
+        if (throughOdbc) {
+            reachThroughOdbc(session, work.path());
+        }
         session.Connect();
         CentralExportDatabase central(session);
         TdmExportRewizor engine(ini, central);
@@ -121,7 +127,7 @@ int main(int argc, char** argv) {
 
     QFile::copy(u":/floor.sql"_s, work.filePath(u"floor.sql"_s));
     const double floor = clientSeconds(database, work.filePath(u"floor.sql"_s));
-    std::printf("database        %s\n",
+    std::printf("database        %s%s\n", throughOdbc ? "(ODBC) " : "",
                 qPrintable(QUrl(database).toDisplayString(QUrl::RemovePassword)));
     std::printf("documents       %lld\n", static_cast<long long>(documents));
     std::printf("export file     %.1f MB\n", static_cast<double>(fileBytes) / 1e6);
