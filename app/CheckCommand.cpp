@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
-
 QString databaseLine(const TOraSession& session) {
     const QString name = session.Dialect().name();
     return session.Way() == ConnectionWay::Odbc ? u"Baza danych: %1 przez ODBC"_s.arg(name)

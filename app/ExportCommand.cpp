@@ -21,11 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
-
 // Set by Ctrl+C while the export runs; the run stops cleanly at the next document.
 volatile std::sig_atomic_t g_interrupted = 0;
 

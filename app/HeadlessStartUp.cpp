@@ -16,6 +16,11 @@ constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 
 }  // namespace
 
+void printLine(std::FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
 HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const QStringList& arguments,
                                  const ProgramFiles& files, std::FILE* err)
     : m_startLog(arguments, err), m_environment{messages, arguments, &m_startLog, files.folder} {

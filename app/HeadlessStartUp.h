@@ -13,6 +13,9 @@ namespace tallyport {
 
 class MessageSink;
 
+// One line of a command's output, flushed at once.
+void printLine(std::FILE* stream, const QString& text);
+
 // Where a headless command finds the program's files.
 struct ProgramFiles {
     QString folder;        // profiles, the embedded database, aliases.ini
