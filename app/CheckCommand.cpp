@@ -1,7 +1,9 @@
 #include "app/CheckCommand.h"
 
+#include "app/CommandOutput.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
+#include "app/HeadlessStartUp.h"
 #include "export/CentralExportDatabase.h"
 #include "registry/TRegAccess.h"
 #include "source/ExportSource.h"
@@ -55,15 +57,15 @@ QString monthDocumentsLine(TOraSession& session, QDate today) {
 
 }  // namespace
 
-int runCheckCommand(const QStringList& arguments, const ProgramFiles& files, std::FILE* out,
+int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
                     std::FILE* err, QDate today) {
+    // Where the files are comes first: a failed connection is often a wrong alias file.
+    std::fputs((u"Pliki programu:\n"_s + files.describe()).toLocal8Bit().constData(), out);
+    std::fflush(out);
     StandardErrorMessageSink messages(err);
-    HeadlessStartUp startUp(messages, arguments, files, err);
-    std::unique_ptr<TSimpleComponents> components;
-    try {
-        components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
-    } catch (const Error& error) {
-        printLine(err, error.message());
+    HeadlessStartUp startUp(messages, command.startUp, files, err);
+    const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
+    if (!components) {
         return 1;
     }
     TdmMainODAC& mainModule = *components->mainModule();

@@ -1,8 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <QTime>
+#include "startup/StartLog.h"
 
-#include <functional>
+#include <QHash>
+#include <QTime>
 
 namespace tallyport {
 
@@ -13,10 +14,17 @@ namespace {
 const QTime kStartOfDay(0, 0);
 const QTime kEndOfDay(23, 59, 59, 999);
 
-bool isStartUpSwitch(const QString& argument) {
-    return argument.startsWith(u"-P="_s, Qt::CaseInsensitive) ||
-           argument.startsWith(u"-PROFILE="_s, Qt::CaseInsensitive) ||
-           argument.compare(u"HIDESCREEN"_s, Qt::CaseInsensitive) == 0 ||
+std::optional<QString> profileSwitch(const QString& argument) {
+    for (const QString& prefix : {u"-P="_s, u"-PROFILE="_s}) {
+        if (argument.startsWith(prefix, Qt::CaseInsensitive)) {
+            return argument.sliced(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+bool isHideScreen(const QString& argument) {
+    return argument.compare(u"HIDESCREEN"_s, Qt::CaseInsensitive) == 0 ||
            argument.compare(u"-HIDESCREEN"_s, Qt::CaseInsensitive) == 0;
 }
 
@@ -65,58 +73,61 @@ CommandLine invalid(const QString& why) {
     return line;
 }
 
-// Reads "--name=value" and "--name value" options to the end, handing each to `accept`, which
-// returns false for a name it does not know. Returns what the command line is instead when it
-// is not the command after all: help at "--help", the first mistake otherwise.
-std::optional<CommandLine> readOptions(
-    QStringList options, const std::function<bool(const QString&, const QString&)>& accept) {
-    while (!options.isEmpty()) {
-        QString option = options.takeFirst();
+// The options given to a command, by name.
+using OptionValues = QHash<QString, QString>;
+
+// Reads "--name=value" and "--name value" options to the end, and up to `maxOperands` words
+// that are not options into `operands`. Returns what the command line is instead when it is not
+// the command after all: help at "--help", the first mistake otherwise (an option the command
+// does not know, one given twice, one without its value, a word too many).
+std::optional<CommandLine> readOptions(QStringList given, const QStringList& known,
+                                       qsizetype maxOperands, OptionValues& values,
+                                       QStringList& operands) {
+    while (!given.isEmpty()) {
+        QString option = given.takeFirst();
         if (isHelp(option)) {
             CommandLine help;
             help.command = CommandLine::Command::Help;
             return help;
         }
-        QString value;
+        if (!option.startsWith(u'-')) {
+            if (operands.size() == maxOperands) {
+                return invalid(u"Nieoczekiwany argument: %1"_s.arg(option));
+            }
+            operands << option;
+            continue;
+        }
+        std::optional<QString> value;
         if (const qsizetype equals = option.indexOf(u'='); option.startsWith(u"--") && equals > 0) {
             value = option.mid(equals + 1);
             option.truncate(equals);
-        } else if (!options.isEmpty()) {
-            value = options.takeFirst();
-        } else {
-            return invalid(u"Brak wartości opcji %1"_s.arg(option));
         }
-        if (!accept(option, value)) {
+        if (!known.contains(option)) {
             return invalid(u"Nieznana opcja: %1"_s.arg(option));
         }
+        if (values.contains(option)) {
+            return invalid(u"Opcja %1 podana więcej niż raz"_s.arg(option));
+        }
+        if (!value && given.isEmpty()) {
+            return invalid(u"Brak wartości opcji %1"_s.arg(option));
+        }
+        values.insert(option, value ? *value : given.takeFirst());
     }
     return std::nullopt;
 }
 
-CommandLine parseExport(QStringList options, QDate today) {
-    std::optional<QString> from;
-    std::optional<QString> to;
-    std::optional<QString> month;
+std::optional<QString> valueOf(const OptionValues& values, const QString& option) {
+    const auto found = values.constFind(option);
+    return found != values.constEnd() ? std::optional(*found) : std::nullopt;
+}
+
+CommandLine readExport(const OptionValues& values, const QStringList&, QDate today) {
+    const std::optional<QString> from = valueOf(values, u"--from"_s);
+    const std::optional<QString> to = valueOf(values, u"--to"_s);
+    const std::optional<QString> month = valueOf(values, u"--month"_s);
     CommandLine line;
     line.command = CommandLine::Command::Export;
-    const std::optional<CommandLine> notExport =
-        readOptions(std::move(options), [&](const QString& option, const QString& value) {
-            if (option == u"--from") {
-                from = value;
-            } else if (option == u"--to") {
-                to = value;
-            } else if (option == u"--month") {
-                month = value;
-            } else if (option == u"--dir") {
-                line.directory = value;
-            } else {
-                return false;
-            }
-            return true;
-        });
-    if (notExport) {
-        return *notExport;
-    }
+    line.directory = valueOf(values, u"--dir"_s);
 
     if (month) {
         if (from || to) {
@@ -150,59 +161,100 @@ CommandLine parseExport(QStringList options, QDate today) {
     return line;
 }
 
-CommandLine parseUpgrade(QStringList options) {
+CommandLine readUpgrade(const OptionValues& values, const QStringList&, QDate) {
     CommandLine line;
     line.command = CommandLine::Command::Upgrade;
-    const std::optional<CommandLine> notUpgrade =
-        readOptions(std::move(options), [&](const QString& option, const QString& value) {
-            if (option != u"--scripts") {
-                return false;
-            }
-            line.scripts = value;
-            return true;
-        });
-    return notUpgrade.value_or(line);
+    line.scripts = valueOf(values, u"--scripts"_s);
+    return line;
 }
 
-CommandLine parseCheck(QStringList options) {
+CommandLine readCheck(const OptionValues&, const QStringList&, QDate) {
     CommandLine line;
     line.command = CommandLine::Command::Check;
-    const auto takesNoOption = [](const QString&, const QString&) { return false; };
-    return readOptions(std::move(options), takesNoOption).value_or(line);
+    return line;
+}
+
+CommandLine readVerify(const OptionValues& values, const QStringList& operands, QDate) {
+    if (operands.isEmpty()) {
+        return invalid(u"Podaj plik eksportu do sprawdzenia"_s);
+    }
+    CommandLine line;
+    line.command = CommandLine::Command::Verify;
+    line.exportFile = operands.front();
+    line.summary = valueOf(values, u"--summary"_s);
+    return line;
+}
+
+// A command: its word, the options it takes (each with a value), how many plain words (such as
+// a file) may follow it, and how they make its line.
+struct CommandSyntax {
+    QString word;
+    QStringList options;
+    qsizetype maxOperands;
+    CommandLine (*read)(const OptionValues& values, const QStringList& operands, QDate today);
+};
+
+const CommandSyntax* syntaxOf(const QString& word) {
+    static const CommandSyntax kCommands[] = {
+        {u"export"_s, {u"--from"_s, u"--to"_s, u"--month"_s, u"--dir"_s}, 0, readExport},
+        {u"upgrade"_s, {u"--scripts"_s}, 0, readUpgrade},
+        {u"check"_s, {}, 0, readCheck},
+        {u"verify"_s, {u"--summary"_s}, 1, readVerify},
+    };
+    for (const CommandSyntax& syntax : kCommands) {
+        if (syntax.word == word) {
+            return &syntax;
+        }
+    }
+    return nullptr;
+}
+
+CommandLine readCommand(QStringList words, QDate today) {
+    CommandLine line;
+    if (words.isEmpty()) {
+        return line;
+    }
+    const QString word = words.takeFirst();
+    if (isHelp(word)) {
+        line.command = CommandLine::Command::Help;
+        return line;
+    }
+    if (word == u"--version" || word == u"-v") {
+        line.command = CommandLine::Command::Version;
+        return line;
+    }
+    const CommandSyntax* syntax = syntaxOf(word);
+    if (syntax == nullptr) {
+        return invalid(u"Nieznane polecenie: %1"_s.arg(word));
+    }
+    OptionValues values;
+    QStringList operands;
+    if (std::optional<CommandLine> instead =
+            readOptions(std::move(words), syntax->options, syntax->maxOperands, values, operands)) {
+        return *instead;
+    }
+    return syntax->read(values, operands, today);
 }
 
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
-    QStringList rest;
+    StartUpOptions startUp;
+    QStringList words;
     for (const QString& argument : arguments) {
-        if (!isStartUpSwitch(argument)) {
-            rest << argument;
+        if (const std::optional<QString> profile = profileSwitch(argument)) {
+            if (startUp.profileName) {
+                return invalid(u"Profil podany więcej niż raz: %1"_s.arg(argument));
+            }
+            startUp.profileName = profile;
+        } else if (!isHideScreen(argument)) {
+            words << argument;
         }
     }
-    CommandLine line;
-    if (rest.isEmpty()) {
-        return line;
-    }
-    const QString command = rest.takeFirst();
-    if (isHelp(command)) {
-        line.command = CommandLine::Command::Help;
-        return line;
-    }
-    if (command == u"--version" || command == u"-v") {
-        line.command = CommandLine::Command::Version;
-        return line;
-    }
-    if (command == u"export") {
-        return parseExport(rest, today);
-    }
-    if (command == u"upgrade") {
-        return parseUpgrade(rest);
-    }
-    if (command == u"check") {
-        return parseCheck(rest);
-    }
-    return invalid(u"Nieznane polecenie: %1"_s.arg(command));
+    startUp.hideStartLog = startLogHiddenBy(arguments);
+    CommandLine line = readCommand(std::move(words), today);
+    line.startUp = startUp;
+    return line;
 }
 
 QString usageText() {
@@ -218,8 +270,13 @@ QString usageText() {
            u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
            u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
            u"  tallyport check [-P=PROFIL]\n"
-           u"      czy eksport może tu działać: baza danych, serwer, wersja struktur danych,\n"
-           u"      zapamiętane OutputDir i DataExportu, dokumenty bieżącego miesiąca.\n"
+           u"      czy eksport może tu działać: pliki programu, baza danych, serwer, wersja\n"
+           u"      struktur danych, zapamiętane OutputDir i DataExportu, dokumenty bieżącego\n"
+           u"      miesiąca.\n"
+           u"  tallyport verify PLIK.epp [--summary PLIK.epp_INFO]\n"
+           u"      sprawdzenie pliku eksportu (i jego podsumowania) przed importem; wypisuje\n"
+           u"      każdy błąd z numerem wiersza. Kod wyjścia 0 plik poprawny, 1 są błędy,\n"
+           u"      2 pliku nie da się odczytać.\n"
            u"  tallyport --version             wersja programu\n"
            u"  tallyport --help                ta pomoc\n"
            u"\n"

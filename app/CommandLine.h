@@ -1,5 +1,6 @@
 #pragma once
 
+#include "startup/StartUpOptions.h"
 #include "support/DateTime.h"
 
 #include <QDate>
@@ -10,17 +11,20 @@
 
 namespace tallyport {
 
-// What the command line asks for. Profile switches ("-P=", "-PROFILE=") and "HIDESCREEN" are
-// left to the start-up, which reads them from the raw arguments.
+// The command line, read once: the command with its options, and the start-up's switches
+// ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line.
 struct CommandLine {
-    enum class Command { Window, Help, Version, Export, Upgrade, Check, Invalid };
+    enum class Command { Window, Help, Version, Export, Upgrade, Check, Verify, Invalid };
 
     Command command = Command::Window;
+    StartUpOptions startUp;
     // The period as wall-clock readings, both ends included.
     DateTime from;
     DateTime to;
     std::optional<QString> directory;
     std::optional<QString> scripts;  // the schema upgrade's folder of SQL files
+    QString exportFile;              // the file that verify checks
+    std::optional<QString> summary;  // its summary, when not the one beside it
     QString error;                   // why the line is invalid
 };
 

@@ -2,15 +2,18 @@
 
 #include "app/ExportSettings.h"
 #include "export/CentralExportDatabase.h"
+#include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
 #include "support/Error.h"
+
+#include <QDir>
 
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
-QString exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* globalRegistry,
-                     const ExportRequest& request, const ExportObserver& observer) {
+QString runExport(const QString& iniPath, TOraSession& session, const ExportRequest& request,
+                  const ExportObserver& observer) {
     CentralExportDatabase database(session);
     TdmExportRewizor engine(iniPath, database);
     engine.NrEmisji = u"1"_s;
@@ -19,20 +22,43 @@ QString exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* g
     engine.DataDo = request.dataDo;
     try {
         engine.RunExport(observer);
+    } catch (const ExportCancelled&) {
+        throw;
     } catch (const Error&) {
-        if (globalRegistry != nullptr) {
-            rewizor::storeExport(*globalRegistry, request.directory, request.dataDo, false);
+        // A cancelled statement fails with the database's error; the operator asked for it.
+        if (observer.cancelRequested && observer.cancelRequested()) {
+            throw ExportCancelled();
         }
         throw;
-    }
-    if (globalRegistry != nullptr) {
-        rewizor::storeExport(*globalRegistry, request.directory, request.dataDo, true);
     }
     return engine.ExportFilename;
 }
 
+bool rememberExport(TRegAccess* globalRegistry, const ExportRequest& request, bool succeeded) {
+    return globalRegistry == nullptr ||
+           rewizor::storeExport(*globalRegistry, request.directory, request.dataDo, succeeded);
+}
+
+ExportOutcome exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* globalRegistry,
+                           const ExportRequest& request, const ExportObserver& observer) {
+    QString exportFile;
+    try {
+        exportFile = runExport(iniPath, session, request, observer);
+    } catch (const Error&) {
+        rememberExport(globalRegistry, request, false);
+        throw;
+    }
+    return {exportFile, rememberExport(globalRegistry, request, true)};
+}
+
 QString exportFailureMessage(const QString& errorMessage) {
     return u"Błąd podczas eksportu: "_s + errorMessage;
+}
+
+QString notRememberedMessage(const QString& exportFile) {
+    return u"Plik eksportu zapisano (%1), ale nie udało się zapamiętać w bazie danych katalogu "
+           u"eksportu (OutputDir) ani końca okresu (DataExportu)."_s.arg(
+               QDir::toNativeSeparators(exportFile));
 }
 
 }  // namespace tallyport

@@ -16,15 +16,31 @@ struct ExportRequest {
     DateTime dataDo;
 };
 
-// What the Export button does, for the window and the command line alike: runs the export of
-// the period into the folder with issue number "1", then stores the folder (and, after a
-// success, the period's end) in the global registry when there is one. `observer` hears the
-// progress and may cancel; a cancelled export is a failed one. Returns the export file's path;
-// throws the export's Error (ExportCancelled when cancelled) after the values are stored.
-QString exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* globalRegistry,
-                     const ExportRequest& request, const ExportObserver& observer = {});
+// Runs the export of the period into the folder with issue number "1" and returns the export
+// file's path. `observer` hears the progress and may cancel; a run that fails after a cancel was
+// asked for (a cancelled statement included) throws ExportCancelled, any other failure the
+// export's Error.
+QString runExport(const QString& iniPath, TOraSession& session, const ExportRequest& request,
+                  const ExportObserver& observer = {});
+
+// After a run, in the global registry when there is one: the folder always, the period's end
+// only after a success, so that a failed run never reads as an exported period. False when a
+// value could not be stored.
+bool rememberExport(TRegAccess* globalRegistry, const ExportRequest& request, bool succeeded);
+
+struct ExportOutcome {
+    QString exportFile;
+    bool remembered = true;  // false: the file stands, but the registry values were not stored
+};
+
+// What the Export button does, for the window and the command line alike: runExport, then
+// rememberExport (also after a failure, before the export's Error is thrown on).
+ExportOutcome exportPeriod(const QString& iniPath, TOraSession& session, TRegAccess* globalRegistry,
+                           const ExportRequest& request, const ExportObserver& observer = {});
 
 // The text the operator sees for a failed export.
 QString exportFailureMessage(const QString& errorMessage);
+// The text for an export whose file stands but whose folder and period were not stored.
+QString notRememberedMessage(const QString& exportFile);
 
 }  // namespace tallyport

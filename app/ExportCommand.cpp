@@ -1,17 +1,18 @@
 #include "app/ExportCommand.h"
 
+#include "app/CancelOnInterrupt.h"
+#include "app/CommandOutput.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
 #include "registry/TRegAccess.h"
+#include "sql/TOraSession.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"
 #include "support/Error.h"
 
 #include <QDir>
-
-#include <csignal>
 
 #include <unistd.h>
 
@@ -20,28 +21,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Set by Ctrl+C while the export runs; the run stops cleanly at the next document.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void requestCancel(int) {
-    g_interrupted = 1;
-}
-
-// Ctrl+C cancels the export instead of killing the process, so that no temporary file is left
-// and the earlier export stays; the previous handler returns with the scope.
-class CancelOnInterrupt {
-public:
-    CancelOnInterrupt() : m_previous(std::signal(SIGINT, requestCancel)) { g_interrupted = 0; }
-    ~CancelOnInterrupt() { std::signal(SIGINT, m_previous); }
-    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
-    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
-
-    static bool requested() { return g_interrupted != 0; }
-
-private:
-    void (*m_previous)(int);
-};
 
 // One line on a terminal, rewritten in place; nothing when the stream is a file or a pipe.
 class TerminalProgress {
@@ -74,20 +53,17 @@ private:
 
 }  // namespace
 
-int runExportCommand(const CommandLine& command, const QStringList& arguments,
-                     const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runExportCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                     std::FILE* err) {
     // An empty folder would be the root folder: a wrong command line, found before connecting.
     if (command.directory && command.directory->isEmpty()) {
         printLine(err, u"Folder eksportu (--dir) nie może być pusty"_s);
         return 2;
     }
     StandardErrorMessageSink messages(err);
-    HeadlessStartUp startUp(messages, arguments, files, err);
-    std::unique_ptr<TSimpleComponents> components;
-    try {
-        components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
-    } catch (const Error& error) {
-        printLine(err, error.message());
+    HeadlessStartUp startUp(messages, command.startUp, files, err);
+    const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
+    if (!components) {
         return 1;
     }
 
@@ -100,20 +76,25 @@ int runExportCommand(const CommandLine& command, const QStringList& arguments,
         }
     }
     const ExportRequest request{directory, command.from, command.to};
+    TOraSession& session = components->mainModule()->GetSession();
     try {
-        QString exported;
+        ExportOutcome outcome;
         {
-            const CancelOnInterrupt interrupt;
+            const CancelOnInterrupt interrupt(session);
             TerminalProgress progress(err);
             ExportObserver observer;
             observer.progress = [&progress](qsizetype written, qsizetype total) {
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
-            exported = exportPeriod(files.settingsPath, components->mainModule()->GetSession(),
-                                    globalRegistry, request, observer);
+            outcome =
+                exportPeriod(files.settingsFile(), session, globalRegistry, request, observer);
         }
-        printLine(out, QDir::toNativeSeparators(exported));
+        printLine(out, QDir::toNativeSeparators(outcome.exportFile));
+        if (!outcome.remembered) {
+            printLine(err, notRememberedMessage(outcome.exportFile));
+            return 1;
+        }
         return 0;
     } catch (const ExportCancelled& cancelled) {
         printLine(err, cancelled.message());

@@ -31,12 +31,10 @@ QString outputDir(TRegAccess& globalRegistry) {
     return globalRegistry.ReadString(kKey, kOutputDir, u"."_s, upperCase);
 }
 
-void storeExport(TRegAccess& globalRegistry, const QString& directory, DateTime dataDo,
+bool storeExport(TRegAccess& globalRegistry, const QString& directory, DateTime dataDo,
                  bool succeeded) {
-    globalRegistry.WriteString(kKey, kOutputDir, directory);
-    if (succeeded) {
-        globalRegistry.WriteDateTime(kKey, kDataExportu, dataDo);
-    }
+    const bool folderStored = globalRegistry.WriteString(kKey, kOutputDir, directory);
+    return (!succeeded || globalRegistry.WriteDateTime(kKey, kDataExportu, dataDo)) && folderStored;
 }
 
 }  // namespace tallyport::rewizor

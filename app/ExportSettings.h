@@ -17,8 +17,8 @@ void ensureLastExportDate(TRegAccess& globalRegistry);
 // The stored output folder, "." when none.
 QString outputDir(TRegAccess& globalRegistry);
 // After an export: the folder always; the period's end only when the export succeeded, so that
-// a failed run never reads as an exported period. Write errors are ignored.
-void storeExport(TRegAccess& globalRegistry, const QString& directory, DateTime dataDo,
+// a failed run never reads as an exported period. False when a value could not be stored.
+bool storeExport(TRegAccess& globalRegistry, const QString& directory, DateTime dataDo,
                  bool succeeded);
 
 }  // namespace rewizor

@@ -1,5 +1,7 @@
 #include "app/HeadlessStartUp.h"
 
+#include "app/CommandOutput.h"
+#include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmStartORA.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
@@ -16,22 +18,19 @@ constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 
 }  // namespace
 
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
-
-HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const QStringList& arguments,
+HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const StartUpOptions& options,
                                  const ProgramFiles& files, std::FILE* err)
-    : m_startLog(arguments, err), m_environment{messages, arguments, &m_startLog, files.folder} {
+    : m_startLog(options.hideStartLog, err), m_environment{messages, options, &m_startLog, files} {
     const std::optional<int> deadline =
         MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
     if (deadline && *deadline > 0) {
         m_environment.settings.switches.ConnectDeadline = std::chrono::seconds(*deadline);
     }
+    // The failure that ends the retries is said once, in the last message (see open).
+    m_environment.settings.switches.ShowEndingFailure = false;
     // After many failed connections the local database server is started, as the window does.
-    m_environment.startLocalDatabase = [this, folder = files.folder](TProfileList& profiles) {
-        StartLocalDatabase({m_startLog, profiles, folder});
+    m_environment.startLocalDatabase = [this, files](TProfileList& profiles) {
+        StartLocalDatabase({m_startLog, profiles, files.aliasFiles()});
     };
 }
 
@@ -43,7 +42,16 @@ std::unique_ptr<TSimpleComponents> HeadlessStartUp::open(TSimpleCompParts parts)
         if (error.diagnosis().isEmpty()) {
             throw;
         }
-        throw Error(error.message() + u": "_s + error.diagnosis());
+        throw Error(error.message() + u": "_s + withConsoleLineBreaks(error.diagnosis()));
+    }
+}
+
+std::unique_ptr<TSimpleComponents> HeadlessStartUp::openForExport(std::FILE* err) {
+    try {
+        return open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
+    } catch (const Error& error) {
+        printLine(err, error.message());
+        return nullptr;
     }
 }
 

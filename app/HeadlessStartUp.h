@@ -1,10 +1,10 @@
 #pragma once
 
 #include "startup/ConsoleStartLog.h"
+#include "startup/ProgramFiles.h"
 #include "startup/TSimpleComponents.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -13,22 +13,13 @@ namespace tallyport {
 
 class MessageSink;
 
-// One line of a command's output, flushed at once.
-void printLine(std::FILE* stream, const QString& text);
-
-// Where a headless command finds the program's files.
-struct ProgramFiles {
-    QString folder;        // profiles, the embedded database, aliases.ini
-    QString settingsPath;  // the configuration file
-};
-
 // The start-up of the window for a command without one: the profile ("Dirararo" unless the
 // command line names another), the connection retried for the machine-wide
 // "ConnectDeadlineSeconds", the start log on standard error, and the local database server
 // started after many failed connections.
 class HeadlessStartUp {
 public:
-    HeadlessStartUp(MessageSink& messages, const QStringList& arguments, const ProgramFiles& files,
+    HeadlessStartUp(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
                     std::FILE* err);
     HeadlessStartUp(const HeadlessStartUp&) = delete;
     HeadlessStartUp& operator=(const HeadlessStartUp&) = delete;
@@ -36,6 +27,9 @@ public:
     // Raises Error "Brak połączenia z bazą danych" with the last failure's diagnosis when no
     // connection could be made. What it returns must be released before this object.
     std::unique_ptr<TSimpleComponents> open(TSimpleCompParts parts);
+    // What the export opens: the main module and the three registries. Null when no connection
+    // could be made, the failure printed to `err`.
+    std::unique_ptr<TSimpleComponents> openForExport(std::FILE* err);
 
     // The connection's switches, for a command to set before `open`.
     ConnectionSwitches& switches() { return m_environment.settings.switches; }

@@ -1,16 +1,15 @@
 #include "app/UpgradeCommand.h"
 
+#include "app/CancelOnInterrupt.h"
 #include "registry/TRegAccess.h"
-#include "schema/SchemaUpgradeDriver.h"
-#include "schema/UpgradeMessages.h"
-#include "schema/UpgradeRegistry.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "support/Error.h"
-
-#include <QDir>
+#include "upgrade/SchemaUpgradeDriver.h"
+#include "upgrade/UpgradeMessages.h"
+#include "upgrade/UpgradeRegistry.h"
 
 namespace tallyport {
 
@@ -61,11 +60,20 @@ public:
     int ReadInteger(const QString& path, const QString& ident, int defaultValue) override {
         return m_registry.ReadInteger(path, ident, defaultValue);
     }
+    bool ValueExists(const QString& path, const QString& ident) override {
+        return m_registry.ValueExists(path, ident);
+    }
     bool WriteInteger(const QString& path, const QString& ident, int value) override {
         return m_registry.WriteInteger(path, ident, value);
     }
     bool WriteDateTime(const QString& path, const QString& ident, DateTime value) override {
         return m_registry.WriteDateTime(path, ident, value);
+    }
+    bool WriteString(const QString& path, const QString& ident, const QString& value) override {
+        return m_registry.WriteString(path, ident, value);
+    }
+    bool DelValue(const QString& path, const QString& ident) override {
+        return m_registry.DelValue(path, ident);
     }
 
 private:
@@ -74,10 +82,10 @@ private:
 
 }  // namespace
 
-int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
-                      const ProgramFiles& files, std::FILE* out, std::FILE* err) {
+int runUpgradeCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                      std::FILE* err) {
     UpgradeConsole console(out, err);
-    HeadlessStartUp startUp(console, arguments, files, err);
+    HeadlessStartUp startUp(console, command.startUp, files, err);
     try {
         ConnectionSwitches& switches = startUp.switches();
         switches.CheckVersionOn = true;
@@ -85,9 +93,11 @@ int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
         const std::unique_ptr<TSimpleComponents> components = startUp.open(scpMainOdac);
         TdmMainODAC& mainModule = *components->mainModule();
         SessionRegistry registry(mainModule.GetSession());
-        const UpgradeFolders folders{
-            command.scripts.value_or(QDir(files.folder).filePath(u"upgrade"_s)), files.folder};
-        SchemaUpgradeDriver upgrade(folders, console, registry);
+        const UpgradeFolders folders{command.scripts.value_or(files.upgradeFolder()),
+                                     files.upgradeLogFolder()};
+        // Only from here on: Ctrl+C while connecting still ends the process at once.
+        const CancelOnInterrupt interrupt(mainModule.GetSession());
+        SchemaUpgradeDriver upgrade(folders, console, registry, &CancelOnInterrupt::requested);
         mainModule.SetSchemaUpgrade(&upgrade);
         mainModule.CheckVersion();
         mainModule.SetSchemaUpgrade(nullptr);

@@ -3,8 +3,6 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessStartUp.h"
 
-#include <QStringList>
-
 #include <cstdio>
 
 namespace tallyport {
@@ -13,9 +11,9 @@ namespace tallyport {
 // upgrade that the schema version check offers. It connects as the export does, walks an older
 // schema up to 2.128 with the SQL files of the scripts folder ("upgrade" beside the program
 // unless --scripts names one), printing each step to `out`, then runs the numbered changes;
-// the step logs go to the program's folder. Returns 0 when all of it went through; otherwise
-// prints why to `err` and returns 1.
-int runUpgradeCommand(const CommandLine& command, const QStringList& arguments,
-                      const ProgramFiles& files, std::FILE* out = stdout, std::FILE* err = stderr);
+// the step logs go to the program's folder. Ctrl+C stops it between two statements. Returns 0
+// when all of it went through; otherwise prints why to `err` and returns 1.
+int runUpgradeCommand(const CommandLine& command, const ProgramFiles& files,
+                      std::FILE* out = stdout, std::FILE* err = stderr);
 
 }  // namespace tallyport

@@ -4,12 +4,15 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
-#include "config/SettingsPath.h"
+#include "app/VerifyCommand.h"
+#include "startup/ProgramFiles.h"
+#include "support/Log.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/TfExport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -17,33 +20,60 @@ using namespace tallyport;
 
 namespace {
 
+constexpr int kQtMessageLogDays = 21;
+
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tallyport"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYPORT_VERSION));
 }
 
+// The package builds the installed program; a program built and run from its folder keeps its
+// files beside itself.
 ProgramFiles programFiles() {
-    return {QCoreApplication::applicationDirPath(), settingsPathFor()};
+    return TALLYPORT_INSTALLED_LAYOUT ? ProgramFiles::installed() : ProgramFiles::besideProgram();
 }
 
-int runWindow(int argc, char** argv) {
+// The program's files for a run that works with them, the user's folders made on first use.
+ProgramFiles preparedProgramFiles() {
+    const ProgramFiles files = programFiles();
+    for (const QString& failure : files.prepareUserFolders()) {
+        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    }
+    return files;
+}
+
+int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
     DialogMessageSink messages;
-    TfExport window(messages, app.arguments().mid(1), programFiles());
+    TfExport window(messages, command.startUp, preparedProgramFiles());
     window.show();
     return app.exec();
 }
 
+// The database driver's own warnings (a server's notice, a statement it could not free on a
+// broken connection) go to a log: on the terminal they would bury the message that says what
+// happened.
+void logQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    DiagnosticLog::process().write(u"QtMessages", text, kQtMessageLogDays);
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+}
+
 // Headless: no display is needed.
-int runCommand(int argc, char** argv) {
+int runCommand(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
     nameApplication();
-    const QStringList arguments = app.arguments().mid(1);
-    const CommandLine command = parseCommandLine(arguments);
+    qInstallMessageHandler(logQtMessage);
     switch (command.command) {
         case CommandLine::Command::Help:
-            std::fputs(usageText().toLocal8Bit().constData(), stdout);
+            std::fputs(
+                (usageText() + QStringLiteral("\nPliki programu:\n") + programFiles().describe())
+                    .toLocal8Bit()
+                    .constData(),
+                stdout);
             return 0;
         case CommandLine::Command::Version:
             std::printf("Tallyport %s\n", TALLYPORT_VERSION);
@@ -53,11 +83,13 @@ int runCommand(int argc, char** argv) {
                          usageText().toLocal8Bit().constData());
             return 2;
         case CommandLine::Command::Export:
-            return runExportCommand(command, arguments, programFiles());
+            return runExportCommand(command, preparedProgramFiles());
         case CommandLine::Command::Upgrade:
-            return runUpgradeCommand(command, arguments, programFiles());
+            return runUpgradeCommand(command, preparedProgramFiles());
         case CommandLine::Command::Check:
-            return runCheckCommand(arguments, programFiles());
+            return runCheckCommand(command, preparedProgramFiles());
+        case CommandLine::Command::Verify:
+            return runVerifyCommand(command);
         case CommandLine::Command::Window:
             break;
     }
@@ -67,13 +99,14 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only to choose the mode; the application object decodes the arguments for the work.
+    // Read once, before the application object, which decides between a window and none.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (parseCommandLine(arguments).command == CommandLine::Command::Window) {
-        return runWindow(argc, argv);
+    const CommandLine command = parseCommandLine(arguments);
+    if (command.command == CommandLine::Command::Window) {
+        return runWindow(argc, argv, command);
     }
-    return runCommand(argc, argv);
+    return runCommand(argc, argv, command);
 }

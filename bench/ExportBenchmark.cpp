@@ -1,31 +1,42 @@
-// tallyport-export-bench: exports 2024 from a sample database and compares the time with the
-// time the engine's own client needs to read the same rows.
+// tallyport-export-bench: exports 2024 from a sample database and, in turn with it, times the
+// floor: the engine's own client reading the rows any export of the period must read.
 //
-//   tallyport-export-bench sqlite:FILE.db | postgresql://USER:PASSWORD@HOST:PORT/DB [COPY.epp]
+//   tallyport-export-bench [--rounds N] [--floor DIR] DATABASE [COPY.epp]
 //
-// With COPY.epp the export file is kept there, to compare runs of different builds byte for byte.
+// DATABASE is sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB; odbc:postgresql://...
+// exports from the same database through PostgreSQL's ODBC driver (the floor stays the native
+// client's). With COPY.epp the export file is kept there, to compare runs of different builds
+// byte for byte.
 
+#include "bench/ClientFloor.h"
 #include "bench/DatabaseArgument.h"
 #include "export/CentralExportDatabase.h"
 #include "export/TdmExportRewizor.h"
 #include "sql/TOraSession.h"
+#include "sql/TOraValue.h"
 #include "support/Error.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace tallyport;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const DateTime kFrom = DateTime::fromQDateTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+const DateTime kTo =
+    DateTime::fromQDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
 
 double peakMegabytes() {
     rusage usage{};
@@ -33,112 +44,131 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Seconds the engine's command-line client takes to read the floor's rows; negative when it
-// cannot run.
-double clientSeconds(const QString& argument, const QString& floorSql) {
-    QProcess client;
-    client.setStandardOutputFile(QProcess::nullDevice());
-    client.setStandardInputFile(floorSql);
-    if (argument.startsWith(u"sqlite:"_s)) {
-        client.setProgram(u"sqlite3"_s);
-        client.setArguments({argument.mid(7)});
-    } else {
-        client.setProgram(u"psql"_s);
-        client.setArguments({u"-X"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, argument});
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The richest revision: every list and the GTU markers of every document.
+void writeSettings(const QString& ini) {
+    QFile settings(ini);
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write("[Zadania]\r\nRewizorFormat=4\r\n") < 0) {
+        throw Error(u"Cannot write %1"_s.arg(ini));
     }
+}
+
+// One export of the period on a session of its own, through ODBC when asked; returns its seconds
+// (connecting aside) and the export file's path.
+double exportSeconds(const QString& database, bool throughOdbc, const QString& folder,
+                     QString& exportFile) {
+    TOraSession session;
+    setSessionTargetFromArgument(session, database, false);
+    if (throughOdbc) {
+        reachThroughOdbc(session, folder);
+    }
+    session.Connect();
+    CentralExportDatabase central(session);
+    TdmExportRewizor engine(folder + u"/tallyport.ini"_s, central);
+    engine.Directory = folder;
+    engine.NrEmisji = u"1"_s;
+    engine.DataOd = kFrom;
+    engine.DataDo = kTo;
     QElapsedTimer timer;
     timer.start();
-    client.start();
-    if (!client.waitForFinished(-1) || client.exitCode() != 0) {
-        return -1;
+    engine.RunExport();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    exportFile = engine.ExportFilename;
+    return seconds;
+}
+
+// A document block is "[NAGLOWEK]" and a record; a named section has its name alone.
+qint64 documentsIn(const QString& exportFile) {
+    QFile file(exportFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(u"Cannot read %1"_s.arg(exportFile));
     }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    qint64 documents = 0;
+    bool afterHeader = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        documents += afterHeader && line.contains(',') ? 1 : 0;
+        afterHeader = line == "[NAGLOWEK]\r\n";
+    }
+    return documents;
+}
+
+void keepCopy(const QString& exportFile, const QString& copy) {
+    if ((QFile::exists(copy) && !QFile::remove(copy)) || !QFile::copy(exportFile, copy)) {
+        throw Error(u"Cannot copy the export file to %1"_s.arg(copy));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fprintf(
-            stderr,
-            "usage: tallyport-export-bench sqlite:FILE.db | [odbc:]postgresql://... [COPY.epp]\n");
-        return 2;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Exports 2024 from a sample database and times it against the engine's own client."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        u"database"_s, u"sqlite:FILE.db or [odbc:]postgresql://USER:PASSWORD@HOST:PORT/DB"_s);
+    parser.addPositionalArgument(u"copy"_s, u"Where to keep the export file (optional)."_s,
+                                 u"[COPY.epp]"_s);
+    const QCommandLineOption rounds(
+        u"rounds"_s, u"Rounds of the export and the floor in turn (default 3)."_s, u"N"_s, u"3"_s);
+    const QCommandLineOption floor(u"floor"_s,
+                                   u"Folder of the floor scripts (default ../shared/floor beside "
+                                   u"the source tree)."_s,
+                                   u"DIR"_s, QStringLiteral(TALLYPORT_FLOOR_DIR));
+    parser.addOptions({rounds, floor});
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    bool roundsValid = false;
+    const int roundCount = parser.value(rounds).toInt(&roundsValid);
+    if (arguments.isEmpty() || arguments.size() > 2 || !roundsValid || roundCount < 1) {
+        parser.showHelp(2);
     }
     // "odbc:postgresql://...": the same database through PostgreSQL's ODBC driver.
-    const bool throughOdbc = arguments[1].startsWith(u"odbc:"_s);
-    const QString database = throughOdbc ? arguments[1].mid(5) : arguments[1];
-    const QString copy = arguments.value(2);
-    QTemporaryDir work;
-    const QString ini = work.filePath(u"tallyport.ini"_s);
-    {
-        // The richest revision: every list and the GTU query per document.
-        QFile settings(ini);
-        if (!settings.open(QIODevice::WriteOnly) ||
-            settings.write("[Zadania]\r\nRewizorFormat=4\r\n") < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(ini));
-            return 1;
-        }
-    }
+    const bool throughOdbc = arguments[0].startsWith(u"odbc:"_s);
+    const QString database = throughOdbc ? arguments[0].mid(5) : arguments[0];
 
-    qint64 documents = 0;
-    double exportSeconds = 0;
-    qint64 fileBytes = 0;
     try {
-        TOraSession session;
-        setSessionTargetFromArgument(session, database, false);
-        if (throughOdbc) {
-            reachThroughOdbc(session, work.path());
+        const ClientFloor client(parser.value(floor), database, oravalue::dateTimeText(kFrom),
+                                 oravalue::dateTimeText(kTo));
+        QTemporaryDir work;
+        writeSettings(work.filePath(u"tallyport.ini"_s));
+        std::vector<double> exports;
+        std::vector<double> floors;
+        std::vector<double> ratios;
+        QString exportFile;
+        for (int round = 0; round < roundCount; ++round) {
+            exports.push_back(exportSeconds(database, throughOdbc, work.path(), exportFile));
+            floors.push_back(client.run());
+            ratios.push_back(exports.back() / floors.back());
+            std::printf("round %d         export %.2f s, floor %.2f s, ratio %.2f\n", round + 1,
+                        exports.back(), floors.back(), ratios.back());
         }
-        session.Connect();
-        CentralExportDatabase central(session);
-        TdmExportRewizor engine(ini, central);
-        engine.Directory = work.path();
-        engine.NrEmisji = u"1"_s;
-        engine.DataOd = DateTime::fromQDateTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-        engine.DataDo =
-            DateTime::fromQDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
-        QElapsedTimer timer;
-        timer.start();
-        engine.RunExport();
-        exportSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        QFile file(engine.ExportFilename);
-        fileBytes = file.size();
-        if (!copy.isEmpty() &&
-            ((QFile::exists(copy) && !QFile::remove(copy)) || !file.copy(copy))) {
-            std::fprintf(stderr, "cannot copy the export file to %s\n", qPrintable(copy));
-            return 1;
+        if (arguments.size() == 2) {
+            keepCopy(exportFile, arguments[1]);
         }
-        // A document block is "[NAGLOWEK]" and a record; a named section has its name alone.
-        bool afterHeader = false;
-        if (file.open(QIODevice::ReadOnly)) {
-            while (!file.atEnd()) {
-                const QByteArray line = file.readLine();
-                documents += afterHeader && line.contains(',') ? 1 : 0;
-                afterHeader = line == "[NAGLOWEK]\r\n";
-            }
-        }
+        const qint64 documents = documentsIn(exportFile);
+        const double exportMedian = median(exports);
+        std::printf("database        %s%s\n", throughOdbc ? "(ODBC) " : "",
+                    qPrintable(QUrl(database).toDisplayString(QUrl::RemovePassword)));
+        std::printf("documents       %lld\n", static_cast<long long>(documents));
+        std::printf("export file     %.1f MB\n",
+                    static_cast<double>(QFile(exportFile).size()) / 1e6);
+        std::printf("export time     %.2f s (median of %d)\n", exportMedian, roundCount);
+        std::printf("documents/s     %.0f\n", static_cast<double>(documents) / exportMedian);
+        std::printf("peak memory     %.0f MB\n", peakMegabytes());
+        std::printf("client floor    %.2f s (median)\n", median(floors));
+        std::printf("export / floor  %.2f (median of the rounds' ratios)\n", median(ratios));
     } catch (const Error& error) {
-        std::fprintf(stderr, "export failed: %s\n", error.message().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
         return 1;
-    }
-    const double peak = peakMegabytes();
-
-    QFile::copy(u":/floor.sql"_s, work.filePath(u"floor.sql"_s));
-    const double floor = clientSeconds(database, work.filePath(u"floor.sql"_s));
-    std::printf("database        %s%s\n", throughOdbc ? "(ODBC) " : "",
-                qPrintable(QUrl(database).toDisplayString(QUrl::RemovePassword)));
-    std::printf("documents       %lld\n", static_cast<long long>(documents));
-    std::printf("export file     %.1f MB\n", static_cast<double>(fileBytes) / 1e6);
-    std::printf("export time     %.2f s\n", exportSeconds);
-    std::printf("documents/s     %.0f\n", static_cast<double>(documents) / exportSeconds);
-    std::printf("peak memory     %.0f MB\n", peak);
-    if (floor > 0) {
-        std::printf("client floor    %.2f s\n", floor);
-        std::printf("export / floor  %.2f\n", exportSeconds / floor);
-    } else {
-        std::printf("client floor    (the engine's client could not run)\n");
     }
     return 0;
 }

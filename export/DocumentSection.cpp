@@ -5,6 +5,7 @@
 #include "export/DocumentKinds.h"
 #include "export/EdiFields.h"
 #include "export/SectionOutput.h"
+#include "support/CentralCodes.h"
 
 #include <QHash>
 
@@ -14,20 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPaymentTransfer = 2;
-constexpr int kPaymentCard = 4;
-
 bool isCorrectionWithDifference(int kind) {
-    return kind == 10 || kind == 49;
+    return kind == dkInvoiceCorrection || kind == dkPrepaymentCorrection;
 }
 bool isCountedInTotals(int kind) {
-    return kind == 1 || kind == 10;
+    return kind == dkSalesInvoice || kind == dkInvoiceCorrection;
 }
 bool isPrepaymentKind(int kind) {
-    return kind == 48 || kind == 49;
+    return kind == dkPrepaymentInvoice || kind == dkPrepaymentCorrection;
 }
 bool hasJpkEntries(int kind) {
-    return kind == 1 || kind == 10 || kind == 48 || kind == 49;
+    return isCountedInTotals(kind) || isPrepaymentKind(kind);
 }
 
 QString quoted(const QString& text) {
@@ -100,18 +98,17 @@ void appendVatRowRecord(QString& text, const VatRow& row, const FormatFlags& fla
 
 class DocumentWriter {
 public:
-    DocumentWriter(ExportSource& source, const ExportOptions& options, SalesTotals& totals,
-                   TrailingLists& lists, QIODevice& out)
-        : m_source(source),
-          m_out(out),
+    DocumentWriter(const ExportOptions& options, SalesTotals& totals, TrailingLists& lists,
+                   QIODevice& out)
+        : m_out(out),
           m_section(m_out.text()),
           m_options(options),
           m_totals(totals),
           m_lists(lists),
           m_categories(options.categories) {}
 
-    void write(const SalesDocument& document) {
-        const PaymentForm payment = m_source.paymentForm(document.ID);
+    void write(const SalesDocument& document, const DocumentReads& reads) {
+        const PaymentForm& payment = reads.paymentForm;
         DocumentAmounts amounts{document.RazemWartoscBrutto, document.RazemWartoscNetto,
                                 document.RazemVAT, document.RazemDoZaplaty};
         if (isCountedInTotals(document.TypDok)) {
@@ -123,7 +120,7 @@ public:
         QString correctedNumber;
         DateTime correctedDate;
         if (document.PrevID != 0 && isCorrectionWithDifference(document.TypDok)) {
-            if (const auto before = m_source.correctedDocument(document.PrevID)) {
+            if (const auto& before = reads.correctedDocument) {
                 correctedNumber = before->DoNrDok;
                 correctedDate = before->DoDataWyst;
                 amounts.gross -= before->DoRazemWartoscBrutto;
@@ -134,17 +131,18 @@ public:
         }
 
         m_section += u"[NAGLOWEK]\r\n"_s;
-        appendHeaderRecord(document, payment, amounts, correctedNumber, correctedDate);
+        appendHeaderRecord(document, payment, reads.positionCount, amounts, correctedNumber,
+                           correctedDate);
         m_section += u"\r\n\r\n"_s;
-        writeVatRows(document.ID);
-        addListEntries(document);
+        writeVatRows(reads.vatRows);
+        addListEntries(document, reads.gtuMarkers);
         m_out.pieceDone();
     }
 
     void flush() { m_out.flush(); }
 
 private:
-    void appendHeaderRecord(const SalesDocument& d, const PaymentForm& payment,
+    void appendHeaderRecord(const SalesDocument& d, const PaymentForm& payment, int positionCount,
                             const DocumentAmounts& amounts, const QString& correctedNumber,
                             DateTime correctedDate) {
         const bool named = !d.KontrahNazwa.isEmpty();
@@ -156,11 +154,11 @@ private:
         const bool transferVariant =
             !(flags.RewizorWersjaZaliczki || flags.RewizorWersjaFakturaMarza) ||
             flags.ExportModernFormat;
-        const bool paidByTransfer = payment.Typ == kPaymentTransfer;
+        const bool paidByTransfer = payment.Typ == ptTransfer;
         const Money paid = transferVariant || !paidByTransfer ? amounts.gross : Money();
         const QString creditName = PoleTekst(transferVariant ? u"przelew" : u"", 255);
         const Money credit = transferVariant && paidByTransfer ? amounts.gross : Money();
-        const Money card = payment.Typ == kPaymentCard ? amounts.gross : Money();
+        const Money card = payment.Typ == ptCard ? amounts.gross : Money();
         const DateTime dueDate(d.DataWyst.days() + payment.TerminPL);
 
         RecordAppender f(m_section);
@@ -179,7 +177,7 @@ private:
           << PoleTekst(m_categories.category(d.TypDok, payment.Typ), 255)                  // 19
           << QString() << PoleTekst(m_options.NrMag, 255)                                  // 20, 21
           << PoleData(d.DataWyst) << PoleData(d.DataSprz) << PoleData(d.DataWyst)          // 22-24
-          << QString::number(m_source.positionCount(d.ID)) << u"0"_s << QString()          // 25-27
+          << QString::number(positionCount) << u"0"_s << QString()                         // 25-27
           << PoleKwota(amounts.net) << PoleKwota(amounts.vat) << PoleKwota(amounts.gross)  // 28-30
           << u"0.00"_s << QString() << QString()                                           // 31-33
           << quoted(RewizorFormaPlat(payment.Typ)) << PoleData(dueDate)                    // 34, 35
@@ -195,8 +193,7 @@ private:
           << u"\"Polska\""_s << u"\"PL\""_s << u"0"_s;                                     // 60-62
     }
 
-    void writeVatRows(qint64 documentId) {
-        const QList<VatRow> rows = m_source.vatRows(documentId);
+    void writeVatRows(const QList<VatRow>& rows) {
         if (rows.isEmpty()) {
             return;
         }
@@ -208,19 +205,18 @@ private:
         m_section += u"\r\n"_s;
     }
 
-    void addListEntries(const SalesDocument& document) {
+    void addListEntries(const SalesDocument& document, const GtuMarkers& gtuMarkers) {
         m_lists.DataZakList.add(completionDateEntry(document));
         if (m_options.flags.RewizorWersjaJPK && hasJpkEntries(document.TypDok)) {
             m_lists.MPPList.add(splitPaymentEntry(document));
-            m_lists.JPKList.add(jpkMarkersEntry(document, m_source.gtuMarkers(document.ID),
-                                                m_options.flags.RewizorWersjaFP));
+            m_lists.JPKList.add(
+                jpkMarkersEntry(document, gtuMarkers, m_options.flags.RewizorWersjaFP));
         }
         if (document.KSEF > 0) {
             m_lists.KsefAllDocList.add(ksefEntry(document));
         }
     }
 
-    ExportSource& m_source;
     SectionOutput m_out;
     QString& m_section;  // the text m_out gathers
     const ExportOptions& m_options;
@@ -233,11 +229,11 @@ private:
 
 void EksportDokumentow(ExportSource& source, const ExportOptions& options, SalesTotals& totals,
                        TrailingLists& lists, ExportProgress& progress, QIODevice& out) {
-    DocumentWriter writer(source, options, totals, lists, out);
+    DocumentWriter writer(options, totals, lists, out);
     progress.setTotal(source.documentCount());
-    source.forEachDocument([&](const SalesDocument& document) {
+    source.forEachDocument([&](const SalesDocument& document, const DocumentReads& reads) {
         progress.checkCancel();
-        writer.write(document);
+        writer.write(document, reads);
         progress.documentWritten();
     });
     writer.flush();

@@ -1,10 +1,9 @@
 #include "export/ExportFile.h"
 
 #include "support/Error.h"
-#include "support/FolderLock.h"
+#include "support/PairPublishing.h"
 #include "support/Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -15,50 +14,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The summary made ready to publish, or nothing when it cannot be written.
+// The summary written and synced, ready to publish, or nothing when it cannot be written.
 std::unique_ptr<AtomicFile> preparedSummary(const QString& path, QStringView summary) {
-    try {
-        auto file = std::make_unique<AtomicFile>(path);
-        file->write(toWindows1250(summary));
-        file->sync();
-        return file;
-    } catch (const Error&) {
+    auto file = std::make_unique<AtomicFile>(path);
+    const QByteArray bytes = toWindows1250(summary);
+    if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size() ||
+        !file->flushToDisk()) {
         return nullptr;
     }
+    return file;
 }
 
 }  // namespace
 
-class ExportFile::Device : public QIODevice {
-public:
-    explicit Device(AtomicFile& file) : m_file(file) { open(WriteOnly | Unbuffered); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        try {
-            m_file.write(QByteArrayView(data, size));
-            return size;
-        } catch (const Error& error) {
-            setErrorString(error.message());
-            return -1;
-        }
-    }
-
-private:
-    AtomicFile& m_file;
-};
-
-ExportFile::ExportFile(const QString& path)
-    : m_file(path), m_device(std::make_unique<Device>(m_file)) {
-    // Export names carry the period, so a killed run's leftovers may bear another name.
-    AtomicFile::removeStaleTemporaries(QFileInfo(path).absolutePath(), [](QStringView name) {
+ExportFile::ExportFile(const QString& path) : m_file(path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    // What a killed run left half published is repaired before its temporary files could be
+    // taken for leftovers. Export names carry the period, so leftovers may bear another name.
+    finishInterruptedPublishing(folder, kFolderLockWait);
+    AtomicFile::removeStaleTemporaries(folder, [](QStringView name) {
         return name.endsWith(u".epp") || name.endsWith(u".epp_INFO");
     });
-}
-
-void ExportFile::append(QStringView block) {
-    m_file.write(toWindows1250(block));
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        throw Error(m_file.errorString());
+    }
 }
 
 QString ExportFile::summaryPath(const QString& path) {
@@ -66,23 +45,13 @@ QString ExportFile::summaryPath(const QString& path) {
 }
 
 void ExportFile::commit(QStringView summaryText) {
-    // Everything that can fail for want of space happens before the lock is taken.
-    m_file.sync();
-    const QString infoPath = summaryPath(m_file.path());
-    const std::unique_ptr<AtomicFile> summary = preparedSummary(infoPath, summaryText);
-
-    const FolderLock lock(QFileInfo(m_file.path()).absolutePath(), kFolderLockWait);
-    // The earlier summary goes first: an interruption leaves a file without a summary, never
-    // one with the summary of another run.
-    QFile::remove(infoPath);
-    m_file.publish();
-    if (summary) {
-        try {
-            summary->publish();
-        } catch (const Error&) {
-            // Informative only; the export stands.
-        }
+    // Everything that can fail for want of space happens before the folder is locked.
+    if (!m_file.flushToDisk()) {
+        throw Error(m_file.errorString());
     }
+    const QString infoPath = summaryPath(m_file.fileName());
+    const std::unique_ptr<AtomicFile> summary = preparedSummary(infoPath, summaryText);
+    publishPair(m_file, summary.get(), infoPath, kFolderLockWait);
 }
 
 }  // namespace tallyport

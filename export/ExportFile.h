@@ -7,16 +7,15 @@
 #include <QStringView>
 
 #include <chrono>
-#include <memory>
 
 namespace tallyport {
 
-// An export file written in Windows-1250 that appears under its name whole or not at all, with
-// its summary beside it. Blocks go to a temporary file in the output folder; `commit` publishes
-// the file and the summary together under the folder's lock, so that two runs into one folder
-// never leave the file of one beside the summary of the other. Until then an earlier file and
-// summary of that name stay as they were; a file never committed leaves nothing.
-// Failures throw Error with the path and the system's reason.
+// An export file that appears under its name whole or not at all, with its summary beside it.
+// The sections write into device(); `commit` publishes the file and the summary as a pair (see
+// publishPair), so that two runs into one folder, or a run killed while publishing, never leave
+// the file of one beside the summary of another. Until then an earlier file and summary of that
+// name stay as they were; a file never committed leaves nothing. Failures throw Error with the
+// path and the system's reason.
 class ExportFile {
 public:
     // How long a run waits for another one to finish publishing into the same folder.
@@ -24,10 +23,8 @@ public:
 
     explicit ExportFile(const QString& path);
 
-    void append(QStringView block);
-    // The file being written as a device, for writers that stream bytes; a failed write
-    // returns -1 with the error as the device's error string.
-    QIODevice& device() { return *m_device; }
+    // The file being written; a failed write returns -1 with the error as its error string.
+    QIODevice& device() { return m_file; }
 
     // Publishes the file and, as "<path>_INFO", its summary. The summary is informative: when it
     // cannot be written the export still counts and no summary is left, rather than an earlier
@@ -37,10 +34,7 @@ public:
     static QString summaryPath(const QString& path);
 
 private:
-    class Device;
-
     AtomicFile m_file;
-    std::unique_ptr<QIODevice> m_device;
 };
 
 }  // namespace tallyport

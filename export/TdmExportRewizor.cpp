@@ -6,6 +6,7 @@
 #include "export/ExportFileName.h"
 #include "export/ExportProgress.h"
 #include "export/InfoHeader.h"
+#include "export/SectionOutput.h"
 #include "support/Error.h"
 #include "support/Text.h"
 
@@ -59,7 +60,9 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
         options.EksportowacNIPjakoKodKontrah,
         m_database.schemaVersion() >= kFirstSchemaWithCountryCode};
 
-    file.append(NaglowekInfo(options.header, DataOd, DataDo, m_now()));
+    SectionOutput header(file.device());
+    header << NaglowekInfo(options.header, DataOd, DataDo, m_now());
+    header.flush();
     if (options.EksportowacDokRozch) {
         EksportDokumentow(*dmExport, options, Totals, Lists, progress, file.device());
     }

@@ -5,10 +5,10 @@
 #include "profiles/ProfileFile.h"
 #include "support/AtomicFile.h"
 #include "support/Error.h"
+#include "support/ReadRegularFile.h"
 #include "support/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +19,8 @@ namespace {
 
 constexpr QStringView kLogFileName = u"vantoraProfil_.log";
 constexpr int kLogDays = 3;
+// Far beyond the dozen short lines of a profile or a language code.
+constexpr qint64 kMaxProfileFileSize = 64 * 1024;
 const QString kCrLf = u"\r\n"_s;
 
 // Names match without regard to case; blanks around a name do not count, and no name at all
@@ -45,13 +47,17 @@ TRecVantoraProfile fallbackProfile() {
 
 }  // namespace
 
+QString TProfileList::profileFolderIn(const QString& home) {
+    return QDir(home).absoluteFilePath(u"Profile/"_s);
+}
+
 TProfileList::TProfileList(QString programFolder, MachineSettings machineSettings,
                            DiagnosticLog& diagnosticLog)
     : m_machineSettings(std::move(machineSettings)),
       m_log(diagnosticLog),
       m_programName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
       m_programFolder(QDir(programFolder).absolutePath() + u'/'),
-      m_profileFolder(m_programFolder + u"Profile/"_s) {
+      m_profileFolder(profileFolderIn(m_programFolder)) {
     if (!QDir().mkpath(m_profileFolder)) {
         writeLog(u"Zakładanie katalogu Profile nie można utworzyć katalogu "_s + m_profileFolder);
     }
@@ -120,19 +126,15 @@ bool TProfileList::ReadProfileNET2(const QString& name, TRecVantoraProfile& prof
     const QString path = profileFilePath(lookup);
     profile = unreadProfile();
     bool read = false;
-    QFile file(path);
-    if (file.exists()) {
-        try {
-            if (!file.open(QIODevice::ReadOnly)) {
-                throw Error(file.errorString());
-            }
-            const ProfileFileValues values = parseProfileFile(file.readAll());
+    try {
+        if (const std::optional<QByteArray> content = readRegularFile(path, kMaxProfileFileSize)) {
+            const ProfileFileValues values = parseProfileFile(*content);
             profile = values.profile;
             read = sameName(values.name, lookup) && !profile.DBUserName.isEmpty() &&
                    !profile.DBPassword.isEmpty();
-        } catch (const Error& error) {
-            writeLog(u"Błąd odczytu profilu: "_s + lookup + kCrLf + error.message());
         }
+    } catch (const Error& error) {
+        writeLog(u"Błąd odczytu profilu: "_s + lookup + kCrLf + error.message());
     }
     if (read) {
         writeLog(u"Profil : "_s + lookup + u" - "_s + profile.DBUserName + u' ' + profile.DBSerwer +
@@ -195,13 +197,12 @@ void TProfileList::MakeConversion() {
 
 QString TProfileList::GeLangCode() {
     const QString defaultCode = u"PL"_s;
-    QFile file(m_profileFolder + u"Jezyk"_s + kProfileFileExtension.toString() + u"Kod"_s);
-    if (file.exists()) {
-        return file.open(QIODevice::ReadOnly) ? trimmedText(fromWindows1250(file.readAll()))
-                                              : defaultCode;
-    }
+    const QString path = m_profileFolder + u"Jezyk"_s + kProfileFileExtension.toString() + u"Kod"_s;
     try {
-        AtomicFile::save(file.fileName(), toWindows1250(defaultCode));
+        if (const std::optional<QByteArray> content = readRegularFile(path, kMaxProfileFileSize)) {
+            return trimmedText(fromWindows1250(*content));
+        }
+        AtomicFile::save(path, toWindows1250(defaultCode));
     } catch (const Error&) {
         // The code stays "PL" either way.
     }

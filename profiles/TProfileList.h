@@ -27,6 +27,9 @@ public:
                           MachineSettings machineSettings = MachineSettings(),
                           DiagnosticLog& diagnosticLog = DiagnosticLog::process());
 
+    // The folder "Profile" in `home`, ending with a separator.
+    static QString profileFolderIn(const QString& home);
+
     // The profile names found by the last ReadAllProfiles, sorted without regard to case.
     const QStringList& ProfList() const { return m_profList; }
     const QString& DomyslnyKatalogProfili() const { return m_profileFolder; }

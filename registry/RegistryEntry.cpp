@@ -1,7 +1,7 @@
 #include "registry/RegistryEntry.h"
 
+#include "sql/HeldValue.h"
 #include "sql/TOraQuery.h"
-#include "sql/TOraValue.h"
 #include "support/Error.h"
 
 #include <QStringList>
@@ -9,23 +9,6 @@
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A column value held after its query is closed, read with the access layer's conversions.
-class HeldValue final : public TOraValue {
-public:
-    explicit HeldValue(QVariant value) : m_value(std::move(value)) {}
-    QVariant Value() const override { return m_value; }
-
-protected:
-    void Assign(const QVariant& value) override { m_value = value; }
-
-private:
-    QVariant m_value;
-};
-
-}  // namespace
 
 std::optional<std::size_t> dataColumnIndex(QChar letter) {
     for (std::size_t i = 0; i < kDataColumns.size(); ++i) {

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     postgresql odbc-postgresql postgresql-15-orafce
     sqlite3 libsqlite3-dev
+    libpq-dev
 )
 
 missing=()

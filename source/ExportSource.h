@@ -91,6 +91,17 @@ struct Contractor {
     QString KodKraju;
 };
 
+// What the export reads for one document of the list besides its row.
+struct DocumentReads {
+    PaymentForm paymentForm;
+    // The earlier state the document's PrevID names; nothing when it names none or one that is
+    // not a head-office document.
+    std::optional<CorrectedDocument> correctedDocument;
+    int positionCount = 0;
+    QList<VatRow> vatRows;
+    GtuMarkers gtuMarkers{};
+};
+
 // The export's only window onto the central database, for one run. Database errors throw.
 class ExportSource {
 public:
@@ -100,20 +111,12 @@ public:
     virtual void setDataOd(DateTime value) = 0;
     virtual void setDataDo(DateTime value) = 0;
 
-    // The documents of the period in order of issue and key; the per-document reads below may
-    // be made while `visit` runs.
-    virtual void forEachDocument(const std::function<void(const SalesDocument&)>& visit) = 0;
+    // The documents of the period in order of issue and key, each with its reads, which are
+    // valid only while `visit` runs.
+    virtual void forEachDocument(
+        const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) = 0;
     // How many documents forEachDocument walks.
     virtual qsizetype documentCount() = 0;
-
-    // The reads of one document of the period, or of the earlier state a document of the period
-    // names; any other key reads as none (no form, no earlier state, no lines, no VAT rows).
-    virtual PaymentForm paymentForm(qint64 documentId) = 0;
-    // Nothing when the earlier state is not a head-office document.
-    virtual std::optional<CorrectedDocument> correctedDocument(qint64 prevId) = 0;
-    virtual int positionCount(qint64 documentId) = 0;
-    virtual QList<VatRow> vatRows(qint64 documentId) = 0;
-    virtual GtuMarkers gtuMarkers(qint64 documentId) = 0;
 
     // The buyers and payers of head-office documents, by name.
     virtual void forEachContractor(const std::function<void(const Contractor&)>& visit) = 0;

@@ -1,22 +1,21 @@
 #include "source/TdmExport.h"
 
-#include "source/ColumnQuery.h"
+#include "source/ChunkReads.h"
 #include "source/ExportStatements.h"
-#include "source/PeriodReads.h"
-#include "source/SourceRows.h"
+#include "sql/RowReader.h"
 #include "sql/TOraSession.h"
 #include "support/Error.h"
+
+#include <vector>
 
 namespace tallyport {
 
 namespace {
 
 using namespace Qt::StringLiterals;
-using namespace sourcerows;
 
-// The columns each statement is read by, in the order of the name lists below them.
-
-enum class DocumentColumn {
+// The columns of squRozch, in the order of its select list.
+enum DocumentColumn {
     ID,
     NrDok,
     TypDok,
@@ -31,43 +30,19 @@ enum class DocumentColumn {
     DataWyst,
     DataSprz,
     Odbiorca,
-    RazemWartoscBrutto,
-    RazemWartoscNetto,
-    RazemVAT,
-    RazemDoZaplaty,
     PrevID,
     SplitPayment,
     NRKSEF,
     DATANADANIAKSEF,
-    KSEF,
-    DATAWYSTAWIENIA
+    KSEF
 };
-constexpr std::array<QStringView, 24> kDocumentColumns{u"ID",
-                                                       u"NrDok",
-                                                       u"TypDok",
-                                                       u"KontrahLogo",
-                                                       u"KontrahNazwa",
-                                                       u"KontrahNazwaSkr",
-                                                       u"KontrahMiejscowosc",
-                                                       u"KontrahKodPoczt",
-                                                       u"KontrahUlicaNumer",
-                                                       u"KontrahNIP",
-                                                       u"Powiazana",
-                                                       u"DataWyst",
-                                                       u"DataSprz",
-                                                       u"Odbiorca",
-                                                       u"RazemWartoscBrutto",
-                                                       u"RazemWartoscNetto",
-                                                       u"RazemVAT",
-                                                       u"RazemDoZaplaty",
-                                                       u"PrevID",
-                                                       u"SplitPayment",
-                                                       u"NRKSEF",
-                                                       u"DATANADANIAKSEF",
-                                                       u"KSEF",
-                                                       u"DATAWYSTAWIENIA"};
 
-enum class ContractorColumn {
+// The columns of sqNaglowkiOkresu.
+enum HeaderColumn { HeaderBuyer, HeaderPayer, HeaderIsDocument };
+
+// The columns of squKontr.
+enum ContractorColumn {
+    ContractorId,
     Nazwa,
     NazwaSkr,
     Miejscowosc,
@@ -82,101 +57,64 @@ enum class ContractorColumn {
     Konto,
     KodKraju
 };
-constexpr std::array<QStringView, 13> kContractorColumns{
-    u"Nazwa", u"NazwaSkr", u"Miejscowosc", u"KodPoczt", u"UlicaNumer", u"NIP",     u"Regon",
-    u"Logo",  u"Rodzaj",   u"Telefon",     u"Email",    u"Konto",      u"KodKraju"};
 
-using DocumentQuery = ColumnQuery<DocumentColumn, kDocumentColumns.size()>;
-using ContractorQuery = ColumnQuery<ContractorColumn, kContractorColumns.size()>;
-
-void readDocument(DocumentQuery& row, SalesDocument& document) {
-    using C = DocumentColumn;
-    document.ID = row[C::ID].AsInteger();
-    document.NrDok = row[C::NrDok].AsString();
-    document.TypDok = asInt(row[C::TypDok]);
-    document.KontrahLogo = row[C::KontrahLogo].AsString();
-    document.KontrahNazwa = row[C::KontrahNazwa].AsString();
-    document.KontrahNazwaSkr = row[C::KontrahNazwaSkr].AsString();
-    document.KontrahMiejscowosc = row[C::KontrahMiejscowosc].AsString();
-    document.KontrahKodPoczt = row[C::KontrahKodPoczt].AsString();
-    document.KontrahUlicaNumer = row[C::KontrahUlicaNumer].AsString();
-    document.KontrahNIP = row[C::KontrahNIP].AsString();
-    document.Powiazana = asInt(row[C::Powiazana]);
-    document.DataWyst = row[C::DataWyst].AsDateTime();
-    document.DataSprz = row[C::DataSprz].AsDateTime();
-    document.Odbiorca = row[C::Odbiorca].AsString();
-    document.RazemWartoscBrutto = row[C::RazemWartoscBrutto].AsMoney();
-    document.RazemWartoscNetto = row[C::RazemWartoscNetto].AsMoney();
-    document.RazemVAT = row[C::RazemVAT].AsMoney();
-    document.RazemDoZaplaty = row[C::RazemDoZaplaty].AsMoney();
-    document.PrevID = row[C::PrevID].AsInteger();
-    document.SplitPayment = asInt(row[C::SplitPayment]);
-    document.NRKSEF = row[C::NRKSEF].AsString();
-    document.DATANADANIAKSEF = row[C::DATANADANIAKSEF].AsDateTime();
-    document.KSEF = asInt(row[C::KSEF]);
-    document.DATAWYSTAWIENIA = row[C::DATAWYSTAWIENIA].AsDateTime();
+int asInt(const RowReader& row, int column) {
+    return static_cast<int>(row.integer(column));
 }
 
-void readContractor(ContractorQuery& row, Contractor& contractor) {
-    using C = ContractorColumn;
-    contractor.Nazwa = row[C::Nazwa].AsString();
-    contractor.NazwaSkr = row[C::NazwaSkr].AsString();
-    contractor.Miejscowosc = row[C::Miejscowosc].AsString();
-    contractor.KodPoczt = row[C::KodPoczt].AsString();
-    contractor.UlicaNumer = row[C::UlicaNumer].AsString();
-    contractor.NIP = row[C::NIP].AsString();
-    contractor.Regon = row[C::Regon].AsString();
-    contractor.Logo = row[C::Logo].AsString();
-    contractor.Rodzaj = asInt(row[C::Rodzaj]);
-    contractor.Telefon = row[C::Telefon].AsString();
-    contractor.Email = row[C::Email].AsString();
-    contractor.Konto = row[C::Konto].AsString();
-    contractor.KodKraju = row[C::KodKraju].AsString();
+SalesDocument readDocument(const RowReader& row) {
+    SalesDocument d;
+    d.ID = row.integer(ID);
+    d.NrDok = row.text(NrDok);
+    d.TypDok = asInt(row, TypDok);
+    d.KontrahLogo = row.text(KontrahLogo);
+    d.KontrahNazwa = row.text(KontrahNazwa);
+    d.KontrahNazwaSkr = row.text(KontrahNazwaSkr);
+    d.KontrahMiejscowosc = row.text(KontrahMiejscowosc);
+    d.KontrahKodPoczt = row.text(KontrahKodPoczt);
+    d.KontrahUlicaNumer = row.text(KontrahUlicaNumer);
+    d.KontrahNIP = row.text(KontrahNIP);
+    d.Powiazana = asInt(row, Powiazana);
+    d.DataWyst = row.dateTime(DataWyst);
+    d.DataSprz = row.dateTime(DataSprz);
+    d.Odbiorca = row.text(Odbiorca);
+    d.PrevID = row.integer(PrevID);
+    d.SplitPayment = asInt(row, SplitPayment);
+    d.NRKSEF = row.text(NRKSEF);
+    d.DATANADANIAKSEF = row.dateTime(DATANADANIAKSEF);
+    d.KSEF = asInt(row, KSEF);
+    d.DATAWYSTAWIENIA = d.DataWyst;  // the same column, selected twice by the original list
+    return d;
 }
 
-// Runs `cleanUp` when the scope ends, by return or by exception.
-template <typename CleanUp>
-class ScopeExit {
-public:
-    explicit ScopeExit(CleanUp cleanUp) : m_cleanUp(std::move(cleanUp)) {}
-    ~ScopeExit() { m_cleanUp(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
+Contractor readContractor(const RowReader& row) {
+    return Contractor{row.text(Nazwa),    row.text(NazwaSkr),   row.text(Miejscowosc),
+                      row.text(KodPoczt), row.text(UlicaNumer), row.text(NIP),
+                      row.text(Regon),    row.text(Logo),       asInt(row, Rodzaj),
+                      row.text(Telefon),  row.text(Email),      row.text(Konto),
+                      row.text(KodKraju)};
+}
 
-private:
-    CleanUp m_cleanUp;
-};
-
-const QString kDataDokumentow = u"DataDokumentow"_s;
+// Reads the next chunk of the list: as many documents as leave room for their own keys and
+// those of their earlier states in one key list, so that each side read runs once a chunk.
+std::vector<SalesDocument> nextChunk(RowReader& list) {
+    std::vector<SalesDocument> chunk;
+    std::size_t keys = 0;
+    while (keys + 2 <= kKeysPerRead && list.next()) {
+        chunk.push_back(readDocument(list));
+        keys += chunk.back().PrevID != 0 ? 2 : 1;
+    }
+    return chunk;
+}
 
 }  // namespace
 
-struct TdmExport::Queries {
-    explicit Queries(TOraSession& session)
-        : squRozch(session, exportsql::squRozch, kDocumentColumns),
-          squKontr(session, exportsql::squKontr, kContractorColumns) {
-        // The walks read row by row: a period's documents would not fit in memory at once.
-        squRozch.query().SetUniDirectional(true);
-        squKontr.query().SetUniDirectional(true);
-        setDocumentsOfPeriod(squRozch.query());
-    }
-
-    DocumentQuery squRozch;
-    ContractorQuery squKontr;
-};
-
-TdmExport::TdmExport(TOraSession& session)
-    : m_session(session), m_queries(std::make_unique<Queries>(session)) {
-    TOraMacro& macro = m_queries->squKontr.query().MacroByName(kDataDokumentow);
-    macro.SetValue(exportsql::DataDokumentow.toString());
-    macro.SetActive(false);
-}
+TdmExport::TdmExport(TOraSession& session) : m_session(session) {}
 
 // Nothing was written: the snapshot is simply given up. Errors on the way out are swallowed,
 // the connection may be the reason the run ended.
 TdmExport::~TdmExport() {
-    m_periodReads.reset();
-    m_queries.reset();
+    m_reads.reset();
     if (m_ownsTransaction && m_session.InTransaction()) {
         try {
             m_session.Rollback();
@@ -186,93 +124,97 @@ TdmExport::~TdmExport() {
 }
 
 void TdmExport::setDataOd(DateTime value) {
-    m_dataOd = value;
-    m_queries->squRozch.query().ParamByName(u"pDataOd"_s).SetAsDateTime(value, WholeSecond::Up);
-    setContractorPeriodBound(u"DataOd"_s, value, WholeSecond::Up);
+    setBound(m_dataOd, value);
 }
 
 void TdmExport::setDataDo(DateTime value) {
-    m_dataDo = value;
-    m_queries->squRozch.query().ParamByName(u"pDataDo"_s).SetAsDateTime(value);
-    setContractorPeriodBound(u"DataDo"_s, value, WholeSecond::Down);
+    setBound(m_dataDo, value);
 }
 
-// Both bounds are always bound, so that a period starting before 2000 but ending after it
-// limits the register to the whole period rather than failing on an unbound start.
-void TdmExport::setContractorPeriodBound(const QString& parameter, DateTime value,
-                                         WholeSecond rounding) {
+void TdmExport::setBound(DateTime& bound, DateTime value) {
     static const DateTime kLimitFrom = DateTime::fromDate(QDate(2000, 1, 1));
-    TOraQuery& query = m_queries->squKontr.query();
-    query.MacroByName(kDataDokumentow).SetActive(value > kLimitFrom);
-    query.ParamByName(parameter).SetAsDateTime(value, rounding);
+    bound = value;
+    m_registerLimitedToPeriod = value > kLimitFrom;
+    m_periodHeaders.reset();
 }
 
-// The per-document reads of the period are made before the walk and answered from memory
-// during it: on PostgreSQL the walk owns the connection while it streams, and read per
-// document they would cost five round trips a document.
-void TdmExport::forEachDocument(const std::function<void(const SalesDocument&)>& visit) {
-    Queries& q = *m_queries;
-    const ScopeExit release([this, &q] {
-        q.squRozch.close();
-        m_periodReads.reset();
-    });
-    periodReads();
-    q.squRozch.open();
-    SalesDocument document;
-    for (; !q.squRozch.eof(); q.squRozch.next()) {
-        readDocument(q.squRozch, document);
-        visit(document);
-    }
-}
-
-qsizetype TdmExport::documentCount() {
-    return periodReads().documentCount();
-}
-
-PeriodReads& TdmExport::periodReads() {
-    if (!m_periodReads) {
-        beginReading();
-        m_periodReads = std::make_unique<PeriodReads>(m_session, m_dataOd, m_dataDo);
-    }
-    return *m_periodReads;
-}
-
-void TdmExport::beginReading() {
+ReadConnection& TdmExport::reads() {
     if (!m_ownsTransaction && !m_session.InTransaction()) {
         m_session.StartTransaction(TransactionMode::ReadOnlySnapshot);
         m_ownsTransaction = true;
     }
+    if (!m_reads) {
+        m_reads = openReadConnection(m_session);
+    }
+    return *m_reads;
 }
 
-PaymentForm TdmExport::paymentForm(qint64 documentId) {
-    return periodReads().paymentForm(documentId);
+ReadText TdmExport::periodStatement(QStringView sql) const {
+    return ReadText(sql, [this](QStringView name) -> std::optional<QString> {
+        if (name.compare(u"DokumentyOkresu", Qt::CaseInsensitive) == 0) {
+            return exportsql::DokumentyOkresu.toString();
+        }
+        if (name.compare(u"DataDokumentow", Qt::CaseInsensitive) == 0 &&
+            m_registerLimitedToPeriod) {
+            return exportsql::DataDokumentow.toString();
+        }
+        return std::nullopt;
+    });
 }
 
-std::optional<CorrectedDocument> TdmExport::correctedDocument(qint64 prevId) {
-    return periodReads().correctedDocument(prevId);
+void TdmExport::forEachDocument(
+    const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) {
+    ReadConnection& connection = reads();
+    ChunkReads side(connection);
+    const std::unique_ptr<RowReader> list =
+        connection.prepare(periodStatement(exportsql::squRozch), ReadMode::Walk);
+    list->run(ReadArguments{m_dataOd, m_dataDo, {}});
+    for (std::vector<SalesDocument> chunk = nextChunk(*list); !chunk.empty();
+         chunk = nextChunk(*list)) {
+        side.read(chunk);
+        for (SalesDocument& document : chunk) {
+            const SalesSums sums = side.salesSumsOf(document);
+            document.RazemWartoscBrutto = sums.brutto;
+            document.RazemWartoscNetto = sums.netto;
+            document.RazemVAT = sums.vat;
+            document.RazemDoZaplaty = sums.doZaplaty;
+            visit(document, side.readsOf(document));
+        }
+    }
 }
 
-int TdmExport::positionCount(qint64 documentId) {
-    return periodReads().positionCount(documentId);
+qsizetype TdmExport::documentCount() {
+    return periodHeaders().documents;
 }
 
-QList<VatRow> TdmExport::vatRows(qint64 documentId) {
-    return periodReads().vatRows(documentId);
-}
-
-GtuMarkers TdmExport::gtuMarkers(qint64 documentId) {
-    return periodReads().gtuMarkers(documentId);
+const TdmExport::PeriodHeaders& TdmExport::periodHeaders() {
+    if (!m_periodHeaders) {
+        const std::unique_ptr<RowReader> row =
+            reads().prepare(periodStatement(exportsql::sqNaglowkiOkresu), ReadMode::Walk);
+        row->run(ReadArguments{m_dataOd, m_dataDo, {}});
+        PeriodHeaders headers;
+        while (row->next()) {
+            headers.documents += row->integer(HeaderIsDocument);
+            for (const int column : {HeaderBuyer, HeaderPayer}) {
+                if (const qint64 contractor = row->integer(column); contractor > 0) {
+                    headers.contractors.insert(contractor);
+                }
+            }
+        }
+        m_periodHeaders = std::move(headers);
+    }
+    return *m_periodHeaders;
 }
 
 void TdmExport::forEachContractor(const std::function<void(const Contractor&)>& visit) {
-    beginReading();
-    ContractorQuery& row = m_queries->squKontr;
-    const ScopeExit release([&row] { row.close(); });
-    row.open();
-    Contractor contractor;
-    for (; !row.eof(); row.next()) {
-        readContractor(row, contractor);
-        visit(contractor);
+    const QSet<qint64>& contractors = periodHeaders().contractors;
+    const std::unique_ptr<RowReader> row =
+        reads().prepare(periodStatement(exportsql::squKontr), ReadMode::Walk);
+    row->run({});
+    while (row->next()) {
+        if (contractors.contains(row->integer(ContractorId))) {
+            visit(readContractor(*row));
+        }
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "source/ExportSource.h"
-#include "sql/TOraValue.h"
+
+#include <QSet>
 
 #include <memory>
+#include <optional>
 
 namespace tallyport {
 
-class PeriodReads;
+class ReadConnection;
+class ReadText;
 class TOraSession;
 
 // The source queries of one export run on the main database session, which must stay
@@ -15,8 +18,8 @@ class TOraSession;
 // reads in a read-only transaction of its own, from its first read until it is destroyed, so
 // that every section of the file comes from one state of the database.
 //
-// The per-document reads are made for the whole period at once, on the first of them or on the
-// walk, and held until the walk ends.
+// The document list is read as it is walked, a chunk of documents at a time, each chunk with
+// its side reads: what the module holds is bounded by the chunk, not by the period.
 class TdmExport : public ExportSource {
 public:
     explicit TdmExport(TOraSession& session);
@@ -31,29 +34,30 @@ public:
     DateTime DataOd() const { return m_dataOd; }
     DateTime DataDo() const { return m_dataDo; }
 
-    void forEachDocument(const std::function<void(const SalesDocument&)>& visit) override;
+    void forEachDocument(
+        const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) override;
     qsizetype documentCount() override;
-    PaymentForm paymentForm(qint64 documentId) override;
-    std::optional<CorrectedDocument> correctedDocument(qint64 prevId) override;
-    int positionCount(qint64 documentId) override;
-    QList<VatRow> vatRows(qint64 documentId) override;
-    GtuMarkers gtuMarkers(qint64 documentId) override;
-
     void forEachContractor(const std::function<void(const Contractor&)>& visit) override;
 
 private:
-    struct Queries;
+    // What one pass over the period's headers gives.
+    struct PeriodHeaders {
+        qsizetype documents = 0;   // of the document list
+        QSet<qint64> contractors;  // buyers and payers of the contractor register
+    };
 
-    void setContractorPeriodBound(const QString& parameter, DateTime value, WholeSecond rounding);
-    void beginReading();
-    PeriodReads& periodReads();
+    void setBound(DateTime& bound, DateTime value);
+    ReadConnection& reads();
+    ReadText periodStatement(QStringView sql) const;
+    const PeriodHeaders& periodHeaders();
 
     TOraSession& m_session;
     bool m_ownsTransaction = false;
-    std::unique_ptr<Queries> m_queries;
-    std::unique_ptr<PeriodReads> m_periodReads;  // from the count or the walk to the walk's end
+    std::unique_ptr<ReadConnection> m_reads;
+    std::optional<PeriodHeaders> m_periodHeaders;  // for the period set last
     DateTime m_dataOd;
     DateTime m_dataDo;
+    bool m_registerLimitedToPeriod = false;
 };
 
 }  // namespace tallyport

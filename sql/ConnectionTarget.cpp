@@ -15,8 +15,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// A text that names nothing usable stays so however long the connection loop waits: permanent.
 [[noreturn]] void unknownService(const QString& why) {
-    throw EOraError(oraerr::kUnknownService, why);
+    throw EOraError(oraerr::kUnknownService, why, {}, true);
 }
 
 // Credentials belong to the connection profile, never to a shared alias file.
@@ -57,9 +58,9 @@ std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias
     }
 }
 
-ConnectionTarget sqliteTarget(const QString& path, const QString& aliasFolder) {
+ConnectionTarget sqliteTarget(const QString& path, const QString& databaseFolder) {
     ConnectionTarget target;
-    target.sqliteFile = QDir::cleanPath(QDir(aliasFolder).absoluteFilePath(path));
+    target.sqliteFile = QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(path));
     return target;
 }
 
@@ -84,14 +85,13 @@ ConnectionTarget odbcTarget(const QString& connectionString, const QString& alia
     return target;
 }
 
-ConnectionTarget aliasTarget(const QString& alias, const QString& aliasFolder) {
-    const std::optional<QString> value =
-        aliasValue(QDir(aliasFolder).filePath(u"aliases.ini"_s), alias);
+ConnectionTarget aliasTarget(const QString& alias, const AliasFiles& aliases) {
+    const std::optional<QString> value = aliasValue(aliases.aliasFile, alias);
     if (!value) {
-        return sqliteTarget(alias + ".db"_L1, aliasFolder);
+        return sqliteTarget(alias + ".db"_L1, aliases.databaseFolder);
     }
     if (value->startsWith("sqlite:"_L1, Qt::CaseInsensitive)) {
-        return sqliteTarget(value->mid(7).trimmed(), aliasFolder);
+        return sqliteTarget(value->mid(7).trimmed(), aliases.databaseFolder);
     }
     if (value->startsWith("odbc:"_L1, Qt::CaseInsensitive)) {
         return odbcTarget(value->mid(5).trimmed(), alias);
@@ -109,13 +109,17 @@ ConnectionTarget aliasTarget(const QString& alias, const QString& aliasFolder) {
 
 }  // namespace
 
+AliasFiles AliasFiles::inFolder(const QString& folder) {
+    return {QDir(folder).filePath(u"aliases.ini"_s), folder};
+}
+
 ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
-                                         const QString& aliasFolder) {
+                                         const AliasFiles& aliases) {
     const QString text = server.trimmed();
     if (text.isEmpty()) {
         unknownService(u"Nie podano nazwy bazy danych"_s);
     }
-    return direct ? directTarget(text) : aliasTarget(text, aliasFolder);
+    return direct ? directTarget(text) : aliasTarget(text, aliases);
 }
 
 }  // namespace tallyport

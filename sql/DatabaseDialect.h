@@ -72,7 +72,8 @@ public:
 
     // The Oracle error number for an error of the database's driver; 0 when none fits.
     virtual int errorNumber(OraErrorContext context, const DriverError& error) const = 0;
-    // Whether waiting cannot mend a failed connection (a database file that is no database).
+    // Whether waiting cannot mend a failed connection (a database file that is missing, damaged
+    // or no database).
     virtual bool connectFailureIsPermanent(const DriverError&) const { return false; }
 
     // The driver's error as an EOraError with the Oracle number (or kOtherEngineError).

@@ -11,7 +11,7 @@ namespace oraerr {
 inline constexpr int kResourceBusy = 54;            // lock not available, database busy
 inline constexpr int kNameInUse = 955;              // the object to create exists already
 inline constexpr int kNotAllVariablesBound = 1008;  // a parameter without a value
-inline constexpr int kOperationCancelled = 1013;    // statement time-out
+inline constexpr int kOperationCancelled = 1013;    // statement time-out or cancel
 inline constexpr int kInvalidLogon = 1017;          // wrong user name or password
 inline constexpr int kNotAvailable = 1034;          // server starting or shutting down
 inline constexpr int kIndexNotFound = 1418;         // the index to drop does not exist
@@ -38,8 +38,9 @@ public:
     // The database's own code (an SQLSTATE, an SQLite result code, an ODBC driver's native
     // number), empty when none.
     const QString& EngineCode() const { return m_engineCode; }
-    // A connection failure that waiting cannot mend: a database file that is no database, a
-    // database of a kind the program does not know.
+    // A connection failure that waiting cannot mend: a server text or alias that names nothing
+    // usable, a database file that is missing, damaged or no database, a database of a kind the
+    // program does not know.
     bool Permanent() const { return m_permanent; }
 
 private:

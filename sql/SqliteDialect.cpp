@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 // SQLite's primary result codes (of an extended result code's low byte).
 constexpr int kBusy = 5;
 constexpr int kLocked = 6;
+constexpr int kInterrupt = 9;
+constexpr int kCorrupt = 11;
 constexpr int kCantOpen = 14;
 constexpr int kNotADatabase = 26;
 
@@ -115,6 +117,8 @@ SELECT 1
             case kBusy:
             case kLocked:
                 return oraerr::kResourceBusy;
+            case kInterrupt:
+                return oraerr::kOperationCancelled;
             case kCantOpen:
                 if (context == OraErrorContext::Connect) {
                     return oraerr::kUnknownService;
@@ -127,7 +131,7 @@ SELECT 1
     }
     bool connectFailureIsPermanent(const DriverError& error) const override {
         const int code = primaryCode(error).value_or(0);
-        return code == kCantOpen || code == kNotADatabase;
+        return code == kCorrupt || code == kCantOpen || code == kNotADatabase;
     }
 };
 

@@ -1,8 +1,10 @@
 #include "sql/TOraSession.h"
 
+#include "sql/ConnectionLoss.h"
 #include "sql/DatabaseDialect.h"
 #include "sql/OdbcDriver.h"
 #include "sql/OraStatement.h"
+#include "sql/QtDriverError.h"
 #include "sql/SqliteFunctions.h"
 
 #include <QCoreApplication>
@@ -67,12 +69,6 @@ void configure(QSqlDatabase& database, const ConnectionTarget& target, const QSt
     }
 }
 
-DriverError driverError(const QSqlError& error) {
-    return {error.nativeErrorCode(),
-            {},
-            error.databaseText().isEmpty() ? error.text() : error.databaseText()};
-}
-
 // A failed open, before the database is known when it is reached through ODBC.
 EOraError connectFailure(ConnectionWay way, const QSqlError& error) {
     const DriverError failure = driverError(error);
@@ -101,7 +97,8 @@ void requireSavepointName(const QString& name) {
 }  // namespace
 
 TOraSession::TOraSession()
-    : m_aliasFolder(QCoreApplication::applicationDirPath()), m_dialect(&sqliteDialect()) {}
+    : m_aliases(AliasFiles::inFolder(QCoreApplication::applicationDirPath())),
+      m_dialect(&sqliteDialect()) {}
 
 TOraSession::~TOraSession() {
     Disconnect();
@@ -115,14 +112,14 @@ void TOraSession::AssignConnectParams(const TOraSession& source) {
     m_userName = source.m_userName;
     m_password = source.m_password;
     m_direct = source.m_direct;
-    m_aliasFolder = source.m_aliasFolder;
+    m_aliases = source.m_aliases;
 }
 
 void TOraSession::Connect() {
     if (Connected()) {
         return;
     }
-    const ConnectionTarget target = resolveConnectionTarget(m_server, m_direct, m_aliasFolder);
+    const ConnectionTarget target = resolveConnectionTarget(m_server, m_direct, m_aliases);
     try {
         open(target);
     } catch (EOraError& error) {
@@ -271,6 +268,12 @@ void TOraSession::ExecSQL(const QString& sql) {
 }
 
 QSqlDatabase& TOraSession::database() {
+    if (m_database && m_database->isValid() && !m_database->isOpen()) {
+        // The server ended an open connection: say why, not merely that there is none.
+        m_lastError = oraerr::kEndOfChannel;
+        throw EOraError(oraerr::kEndOfChannel, u"Połączenie z bazą danych zostało przerwane: "_s +
+                                                   connectionLossCause(*m_database));
+    }
     if (!Connected()) {
         m_lastError = oraerr::kNotConnected;
         throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
@@ -279,11 +282,7 @@ QSqlDatabase& TOraSession::database() {
 }
 
 void TOraSession::raise(OraErrorContext context, const QSqlError& error, const QSqlQuery* failed) {
-    DriverError driver = driverError(error);
-    if (m_way == ConnectionWay::Odbc && failed != nullptr) {
-        driver.sqlState = odbc::sqlState(*failed);
-    }
-    EOraError mapped = m_dialect->toOraError(context, driver);
+    EOraError mapped = m_dialect->toOraError(context, statementError(m_way, error, failed));
     m_lastError = mapped.ErrorCode();
     throw mapped;
 }

@@ -16,6 +16,7 @@ namespace tallyport {
 
 class DatabaseDialect;
 class OraStatement;
+class ReadConnection;
 
 enum class TransactionMode {
     ReadWrite,
@@ -44,10 +45,12 @@ public:
     // Direct mode: the server text is "HOST:PORT/DBNAME" of a PostgreSQL server.
     void SetDirect(bool direct) { m_direct = direct; }
     bool Direct() const { return m_direct; }
-    // The folder holding aliases.ini and the SQLite files named by bare aliases.
-    void SetAliasFolder(const QString& folder) { m_aliasFolder = folder; }
-    const QString& AliasFolder() const { return m_aliasFolder; }
-    // Copies server, user name, password, direct flag and alias folder; not the connection.
+    // The alias file and the folder of the SQLite files that aliases name; by default both
+    // beside the program.
+    void SetAliasFiles(const AliasFiles& aliases) { m_aliases = aliases; }
+    void SetAliasFolder(const QString& folder) { m_aliases = AliasFiles::inFolder(folder); }
+    const AliasFiles& Aliases() const { return m_aliases; }
+    // Copies server, user name, password, direct flag and alias files; not the connection.
     void AssignConnectParams(const TOraSession& source);
 
     void Connect();
@@ -80,6 +83,9 @@ public:
 
 private:
     friend class OraStatement;
+    friend class StatementCancel;
+    // The export's bulk reads run statements of their own on the open connection.
+    friend std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
     QSqlDatabase& database();
     void open(const ConnectionTarget& target);
@@ -95,7 +101,7 @@ private:
     QString m_userName;
     QString m_password;
     bool m_direct = false;
-    QString m_aliasFolder;
+    AliasFiles m_aliases;
 
     QString m_connectionName;
     std::unique_ptr<QSqlDatabase> m_database;

@@ -16,8 +16,9 @@ struct ConnectFailureAction {
 };
 
 // `text` is the error's own text, already free of the password; `permanent` as
-// EOraError::Permanent says (a database file that is missing or no database, a database of an
-// unknown kind): the connection loop then ends at the first such failure.
+// EOraError::Permanent says (a session target that names nothing usable, such as an alias file
+// refused as not a regular file; an embedded database file that is missing, damaged or no
+// database; a database of an unknown kind): the connection loop then ends at the first one.
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
                                             bool permanent);
 

@@ -3,19 +3,18 @@
 #include "startup/StartLog.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdio>
 
 namespace tallyport {
 
 // The command line's start log: each finished line on standard error (UTF-8), nothing at all
-// when the command line hides the start log. There is no status bar, so the version and the
+// when hidden (the command line's "HIDESCREEN"). There is no status bar, so the version and the
 // station name are not printed.
 class ConsoleStartLog final : public StartLog {
 public:
-    explicit ConsoleStartLog(const QStringList& arguments, std::FILE* stream = stderr)
-        : m_hidden(startLogHiddenBy(arguments)), m_stream(stream) {}
+    explicit ConsoleStartLog(bool hidden, std::FILE* stream = stderr)
+        : m_hidden(hidden), m_stream(stream) {}
 
     // Prints a line that Write began and nothing ended.
     void Close() override;

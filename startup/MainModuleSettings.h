@@ -17,6 +17,9 @@ struct ConnectionSwitches {
     bool CheckVersionOn = true;
     bool CheckStructuresOn = true;
     bool OfferUpgrade = false;  // an outdated schema is offered for upgrade, not only reported
+    // The failure that ends the connection run is shown as it happens; off, the caller reports
+    // it (LastConnectFailure) in its own last message, so that it is not said twice.
+    bool ShowEndingFailure = true;
     // How long the connection is retried; the command line and the tests shorten it.
     std::chrono::milliseconds ConnectDeadline = std::chrono::seconds(300);
 };

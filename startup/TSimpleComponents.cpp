@@ -8,8 +8,6 @@
 #include "startup/TdmMainODAC.h"
 #include "support/TMultiLangManager.h"
 
-#include <QCoreApplication>
-
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
@@ -136,11 +134,6 @@ void TSimpleComponents::open(Profile profile, const QString& name) {
     }
 }
 
-QString TSimpleComponents::programFolder() const {
-    return m_environment.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                 : m_environment.programFolder;
-}
-
 Clock& TSimpleComponents::clock() const {
     return m_environment.clock != nullptr ? *m_environment.clock : systemClock();
 }
@@ -148,7 +141,7 @@ Clock& TSimpleComponents::clock() const {
 // Made on first use, once per start-up: making the list may convert or write profiles.
 TProfileList& TSimpleComponents::profiles() {
     if (!m_profiles) {
-        m_profiles = std::make_unique<TProfileList>(programFolder());
+        m_profiles = std::make_unique<TProfileList>(m_environment.files.profilesHome());
     }
     return *m_profiles;
 }
@@ -164,12 +157,11 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     switch (profile) {
         case Profile::Default:
         case Profile::AsStation:
-            settings.profileName =
-                profiles().GetCheckProfileParam(u"Default"_s, m_environment.arguments);
+            settings.profileName = profileNameOr(u"Default"_s);
             profiles().ReadProfileNET(settings.profileName, settings.profile);
             break;
         case Profile::Dirararo:
-            settings = profiles().CreateDirararo(m_environment.arguments);
+            settings = profiles().CreateOtherProfile(profileNameOr(u"Dirararo"_s));
             break;
         case Profile::RuzeZov:
             settings = profiles().CreateOtherProfile(u"RuzeZov"_s);
@@ -188,14 +180,18 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
     m_settings.connection = settings;
 }
 
+// The profile the command line names, else the start's own.
+QString TSimpleComponents::profileNameOr(const QString& defaultName) const {
+    return m_environment.options.profileName.value_or(defaultName);
+}
+
 void TSimpleComponents::createMainModule() {
     MainModuleServices services{m_environment.messages, m_settings, clock()};
     if (m_environment.startLocalDatabase) {
         services.startLocalDatabase = [this] { m_environment.startLocalDatabase(profiles()); };
     }
-    // Aliases and the embedded database live beside the program.
-    services.connect = [folder = programFolder()](TOraSession& session) {
-        session.SetAliasFolder(folder);
+    services.connect = [files = m_environment.files](TOraSession& session) {
+        session.SetAliasFiles(files.aliasFiles());
         session.Connect();
     };
     m_mainModule = std::make_unique<TdmMainODAC>(std::move(services));
@@ -247,7 +243,7 @@ void TSimpleComponents::createLanguageTexts() {
     const bool writeMissing =
         m_globalRegistry != nullptr &&
         m_globalRegistry->ReadBool(u"Siec\\StacjaKonf"_s, u"ZapiszNoweZmienneLang"_s, false);
-    m_languageTexts = std::make_unique<TMultiLangManager>(TMultiLangManager::programBaseName(),
+    m_languageTexts = std::make_unique<TMultiLangManager>(m_environment.files.languageFileBase(),
                                                           profiles().GeLangCode(), writeMissing);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "startup/MainModuleSettings.h"
+#include "startup/ProgramFiles.h"
+#include "startup/StartUpOptions.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
 
 #include <QFlags>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,10 +38,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TSimpleCompParts)
 // The program's surroundings that the start-up works with.
 struct StartUpEnvironment {
     MessageSink& messages;
-    QStringList arguments;         // the command line: profile switches, HIDESCREEN
+    StartUpOptions options;        // the command line's profile and HIDESCREEN
     StartLog* startLog = nullptr;  // shown while starting when scpLogForm is asked for
-    QString programFolder;         // profiles and the embedded database; empty: the program's
-    Clock* clock = nullptr;        // waits and the connection deadline; null: the machine's
+    ProgramFiles files = ProgramFiles::besideProgram();  // profiles, aliases, the databases
+    Clock* clock = nullptr;  // waits and the connection deadline; null: the machine's
     // Tries to start the local database server after many failed connections, with the
     // start-up's profiles; empty: nothing to start.
     std::function<void(TProfileList&)> startLocalDatabase = nullptr;
@@ -112,11 +113,11 @@ private:
     static std::unique_ptr<TSimpleComponents> build(Profile profile, const QString& name,
                                                     TSimpleCompParts parts,
                                                     const StartUpEnvironment& environment);
-    QString programFolder() const;
     Clock& clock() const;
     TProfileList& profiles();
     void open(Profile profile, const QString& name);
     void readProfile(Profile profile, const QString& name);
+    QString profileNameOr(const QString& defaultName) const;
     void createMainModule();
     void showCompanyData();
     void openRegistries(bool languageBeforeUser);

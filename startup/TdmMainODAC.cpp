@@ -3,6 +3,7 @@
 #include "schema/RequiredSchemaObjects.h"
 #include "schema/SchemaUpgrade.h"
 #include "sql/Catalog.h"
+#include "sql/ConnectionTarget.h"
 #include "sql/TOraQuery.h"
 #include "startup/ConnectFailureDiagnosis.h"
 #include "startup/HiddenPassword.h"
@@ -87,7 +88,7 @@ void TdmMainODAC::ConnectToDataBase() {
             if (switches.RetryDiagnostics && action.stop) {
                 // Not claimed as the process's instance: a start-up after the file is mended
                 // may connect.
-                ShowErrorMessage(action.diagnosis);
+                showEndingFailure(action.diagnosis);
                 return;
             }
             clock.sleep(kRetryWait);
@@ -99,7 +100,9 @@ void TdmMainODAC::ConnectToDataBase() {
                     deadline = clock.now();  // ends the loop at the check below
                     m_errorCount = kGaveUpErrorCount;
                 }
-                if (action.show) {
+                if (action.show && action.giveUp) {
+                    showEndingFailure(action.diagnosis);
+                } else if (action.show) {
                     ShowErrorMessage(action.diagnosis);
                 }
                 if (action.startLocalDatabase && m_services.startLocalDatabase) {
@@ -113,13 +116,14 @@ void TdmMainODAC::ConnectToDataBase() {
             ++m_errorCount;
             m_lastConnectFailure = withoutPassword(messageOf(error));
             if (m_errorCount > kTolerableOtherErrors || switches.StopOnFirstError) {
-                ShowErrorMessage(messageOf(error));
+                showEndingFailure(messageOf(error));
                 throw;
             }
             clock.sleep(kRetryWait);
         }
         if (clock.now() >= deadline || m_session.Connected()) {
             s_connectedInstance = this;
+            rememberDatabaseFile();
             return;
         }
     }
@@ -129,6 +133,31 @@ void TdmMainODAC::configureSession() {
     const TRecVantoraProfile& profile = m_services.settings.connection.profile;
     setSessionTargetFromProfile(m_session, profile);
     m_password = profile.DBPassword;
+}
+
+void TdmMainODAC::rememberDatabaseFile() {
+    m_databaseFile.reset();
+    if (!m_session.Connected() || m_session.Way() != ConnectionWay::SqliteFile) {
+        return;
+    }
+    m_databaseFilePath =
+        resolveConnectionTarget(m_session.Server(), m_session.Direct(), m_session.Aliases())
+            .sqliteFile;
+    m_databaseFile = fileIdentity(m_databaseFilePath);
+}
+
+void TdmMainODAC::ReconnectIfDatabaseFileReplaced() {
+    if (!m_databaseFile || fileIdentity(m_databaseFilePath) == m_databaseFile) {
+        return;
+    }
+    if (!fileIdentity(m_databaseFilePath)) {
+        throw Error(
+            u"Plik bazy danych %1 został usunięty po połączeniu z nim"_s.arg(m_databaseFilePath));
+    }
+    CloseDBAccessTables();
+    m_session.Disconnect();
+    m_services.connect(m_session);
+    rememberDatabaseFile();
 }
 
 bool TdmMainODAC::CheckConnection() {
@@ -299,6 +328,12 @@ void TdmMainODAC::GetConnectParams(TOraSession& newOraSession) const {
 
 void TdmMainODAC::ShowErrorMessage(const QString& aMessage) {
     m_services.messages.showError({}, withoutPassword(aMessage));
+}
+
+void TdmMainODAC::showEndingFailure(const QString& diagnosis) {
+    if (m_services.settings.switches.ShowEndingFailure) {
+        ShowErrorMessage(diagnosis);
+    }
 }
 
 void TdmMainODAC::log(int code, const QString& text) const {

@@ -3,6 +3,7 @@
 #include "sql/TOraSession.h"
 #include "sql/TOraTable.h"
 #include "startup/Clock.h"
+#include "startup/DatabaseFileIdentity.h"
 #include "support/Error.h"
 #include "support/MainModuleLog.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tallyport {
 
@@ -66,6 +68,10 @@ public:
     const QString& LastConnectFailure() const { return m_lastConnectFailure; }
 
     void ConnectToDataBase();
+    // An embedded database file deleted or replaced since the session connected goes on being
+    // read (and written) through the open connection, unseen: a replaced file is reconnected to,
+    // a deleted one raises Error naming it. Nothing for a database server.
+    void ReconnectIfDatabaseFileReplaced();
     // Pings a connected session, connects one that is not; false (and a log line) on failure.
     bool CheckConnection();
     void Disconnect();
@@ -104,6 +110,8 @@ public:
 
 private:
     void configureSession();
+    void rememberDatabaseFile();
+    void showEndingFailure(const QString& diagnosis);
     void log(int code, const QString& text) const;
     QString withoutPassword(const QString& text) const;
 
@@ -116,6 +124,9 @@ private:
     std::array<std::array<std::unique_ptr<TOraTable>, 2>, kMaxTableNumber + 1> m_tables;
     int m_errorCount = 0;
     QString m_lastConnectFailure;
+    // The embedded database file the session opened and which file it was then.
+    QString m_databaseFilePath;
+    std::optional<FileIdentity> m_databaseFile;
 };
 
 }  // namespace tallyport

@@ -120,15 +120,15 @@ void TdmStartORA::configureProbeSession(TOraSession& session) {
     TRecVantoraProfile profile;
     m_environment.profiles.ReadProfileNET(u"default"_s, profile);
     setSessionTargetFromProfile(session, profile);
-    session.SetAliasFolder(m_environment.programFolder);
+    session.SetAliasFiles(m_environment.aliases);
 }
 
 bool TdmStartORA::targetIsServer() {
     TOraSession session;
     configureProbeSession(session);
     try {
-        return resolveConnectionTarget(session.Server(), session.Direct(), session.AliasFolder())
-                   .way == ConnectionWay::PostgresServer;
+        return resolveConnectionTarget(session.Server(), session.Direct(), session.Aliases()).way ==
+               ConnectionWay::PostgresServer;
     } catch (const EOraError&) {
         return false;  // names no database: there is nothing known to start
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/ConnectionTarget.h"
 #include "startup/Clock.h"
 #include "startup/OraStartSettings.h"
 #include "support/MachineSettings.h"
@@ -24,8 +25,8 @@ struct LocalDatabaseStartEnvironment {
     StartLog& startLog;
     // The profiles "default" and "Install" name what to probe and start.
     TProfileList& profiles;
-    // The profiles, aliases.ini and the SQLite files that bare aliases name.
-    QString programFolder = QCoreApplication::applicationDirPath();
+    // Where the profile's alias is looked up.
+    AliasFiles aliases = AliasFiles::inFolder(QCoreApplication::applicationDirPath());
     MachineSettings machineSettings = MachineSettings();
     Clock& clock = systemClock();
     // Holds the lock file that keeps two processes from starting the database at once.

@@ -1,13 +1,12 @@
 #include "support/AtomicFile.h"
 
 #include "support/Error.h"
+#include "support/MarkedFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -21,34 +20,19 @@ namespace tallyport {
 
 namespace {
 
-constexpr int kSuffixLength = 6;
-constexpr QStringView kSuffixCharacters =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr QStringView kTemporaryKind = u"tmp";
+constexpr QStringView kCannotCreate = u"Nie można utworzyć pliku";
+constexpr QStringView kCannotWrite = u"Błąd zapisu pliku";
 
 QByteArray encodedPath(const QString& path) {
     return QFile::encodeName(path);
 }
 
 QString temporaryName(const QString& path) {
-    QString name = path + u'.';
-    for (int i = 0; i < kSuffixLength; ++i) {
-        name += kSuffixCharacters[QRandomGenerator::global()->bounded(
-            static_cast<int>(kSuffixCharacters.size()))];
-    }
-    return name;
-}
-
-// The final name a temporary file "<name>.XXXXXX" stands for, or nothing for any other name.
-std::optional<QStringView> finalNameOf(QStringView entry) {
-    if (entry.size() <= 1 + kSuffixLength || entry[entry.size() - 1 - kSuffixLength] != u'.') {
-        return std::nullopt;
-    }
-    const QStringView suffix = entry.last(kSuffixLength);
-    if (!std::all_of(suffix.begin(), suffix.end(),
-                     [](QChar c) { return kSuffixCharacters.contains(c); })) {
-        return std::nullopt;
-    }
-    return entry.first(entry.size() - 1 - kSuffixLength);
+    const QFileInfo info(path);
+    return info.dir().filePath(
+        MarkedFileName{info.fileName(), kTemporaryKind.toString(), MarkedFileName::randomToken()}
+            .toString());
 }
 
 // The mode an existing regular file has, which its replacement keeps.
@@ -60,6 +44,18 @@ std::optional<unsigned> existingMode(const QString& path) {
     return status.st_mode & 07777;
 }
 
+// A regular file at the name that this process may not write, or that has no write bit at all:
+// the read-only attribute of Windows, which binds an administrator too.
+bool isReadOnly(const QString& path) {
+    const QByteArray name = encodedPath(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    return (status.st_mode & 0222) == 0 ||
+           (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 int openAnonymous([[maybe_unused]] const QString& folder) {
 #ifdef O_TMPFILE
     return ::open(encodedPath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -69,111 +65,187 @@ int openAnonymous([[maybe_unused]] const QString& folder) {
 #endif
 }
 
+bool isFileAtPath(int fd, const QString& path) {
+    struct stat held {};
+    struct stat current {};
+    return ::fstat(fd, &held) == 0 && ::lstat(encodedPath(path).constData(), &current) == 0 &&
+           held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
+// A named temporary file, locked. Until the lock is taken another writer's clean-up may take the
+// new file for a leftover and remove it; then the name is no longer ours and we start over.
 int openNamed(const QString& path, QString& temporaryPath) {
     for (;;) {
         temporaryPath = temporaryName(path);
         const int fd = ::open(encodedPath(temporaryPath).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
             return fd;
         }
-    }
-}
-
-// The rename is durable only once the folder itself is synced; file systems that cannot sync
-// a folder lose nothing more than they would without it.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(encodedPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(encodedPath(temporaryPath).constData());
+            errno = error;
+            return -1;
+        }
+        if (isFileAtPath(fd, temporaryPath)) {
+            return fd;
+        }
         ::close(fd);
     }
 }
 
+// Gives an anonymous file the name `path`; false with errno set when it cannot.
+bool linkAnonymous(int fd, const QString& path) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encodedPath(path).constData(),
+                    AT_SYMLINK_FOLLOW) == 0;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(QString path, std::optional<unsigned> mode) : m_path(std::move(path)) {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    const QString fileName = QFileInfo(m_path).fileName();
-    removeStaleTemporaries(folder, [&](QStringView finalName) { return finalName == fileName; });
-    m_fd = openAnonymous(folder);
-    if (m_fd < 0) {
-        // Network shares and some other file systems cannot make anonymous files.
-        m_fd = openNamed(m_path, m_temporaryPath);
-    }
-    if (m_fd < 0) {
-        fail(u"Nie można utworzyć pliku", errno);
-    }
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        fail(u"Nie można utworzyć pliku", errno);
-    }
-    if (!mode) {
-        mode = existingMode(m_path);
-    }
-    if (mode && ::fchmod(m_fd, *mode) != 0) {
-        fail(u"Nie można utworzyć pliku", errno);
-    }
-}
+AtomicFile::AtomicFile(QString path, std::optional<unsigned> mode)
+    : m_path(std::move(path)), m_mode(mode) {}
 
 AtomicFile::~AtomicFile() {
     discard();
 }
 
-void AtomicFile::write(QByteArrayView bytes) {
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
+bool AtomicFile::open(OpenMode mode) {
+    if (isOpen() || m_fd >= 0 || mode.testAnyFlags(ReadOnly | Append) || !(mode & WriteOnly)) {
+        setErrorString(
+            u"%1 \"%2\": tylko do zapisu"_s.arg(kCannotCreate, QDir::toNativeSeparators(m_path)));
+        return false;
+    }
+    m_failed = false;
+    m_synced = false;
+    if (!makeTemporary()) {
+        discard();
+        return false;
+    }
+    return QIODevice::open(mode | Unbuffered);
+}
+
+bool AtomicFile::makeTemporary() {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const QString fileName = QFileInfo(m_path).fileName();
+    removeStaleTemporaries(folder, [&](QStringView finalName) { return finalName == fileName; });
+    if (isReadOnly(m_path)) {
+        return fail(kCannotCreate, EACCES);
+    }
+    m_fd = openAnonymous(folder);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        return fail(kCannotCreate, errno);
+    }
+    if (m_fd < 0) {
+        // Network shares and some other file systems cannot make anonymous files.
+        m_fd = openNamed(m_path, m_temporaryPath);
+    }
+    if (m_fd < 0) {
+        return fail(kCannotCreate, errno);
+    }
+    const std::optional<unsigned> mode = m_mode ? m_mode : existingMode(m_path);
+    if (mode && ::fchmod(m_fd, *mode) != 0) {
+        return fail(kCannotCreate, errno);
+    }
+    return true;
+}
+
+qint64 AtomicFile::writeData(const char* data, qint64 size) {
+    if (m_failed) {
+        return -1;
+    }
+    qint64 left = size;
     while (left > 0) {
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(left));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail(u"Błąd zapisu pliku", errno);
+            fail(kCannotWrite, errno);
+            return -1;
         }
         data += written;
         left -= written;
     }
     m_synced = false;
+    return size;
 }
 
-void AtomicFile::sync() {
-    if (::fsync(m_fd) != 0) {
-        fail(u"Błąd zapisu pliku", errno);
+bool AtomicFile::flushToDisk() {
+    if (m_failed || m_fd < 0) {
+        return false;
+    }
+    if (!m_synced && ::fsync(m_fd) != 0) {
+        return fail(kCannotWrite, errno);
     }
     m_synced = true;
+    return true;
 }
 
-void AtomicFile::publish() {
-    if (!m_synced) {
-        sync();
+bool AtomicFile::nameTemporary(const QString& temporaryPath) {
+    if (m_failed || m_fd < 0) {
+        return false;
     }
-    moveIntoPlace();
+    const bool named = m_temporaryPath.isEmpty()
+                           ? linkAnonymous(m_fd, temporaryPath)
+                           : ::rename(encodedPath(m_temporaryPath).constData(),
+                                      encodedPath(temporaryPath).constData()) == 0;
+    if (!named) {
+        return fail(kCannotWrite, errno);
+    }
+    m_temporaryPath = temporaryPath;
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (!flushToDisk() || !moveIntoPlace()) {
+        return false;
+    }
     syncFolder(QFileInfo(m_path).absolutePath());
     ::close(m_fd);
     m_fd = -1;
     m_temporaryPath.clear();
+    QIODevice::close();
+    return true;
 }
 
-void AtomicFile::moveIntoPlace() {
-    if (m_temporaryPath.isEmpty()) {
-        // An anonymous file gets a name of its own first: a link cannot replace a file.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        for (;;) {
-            m_temporaryPath = temporaryName(m_path);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
-                         encodedPath(m_temporaryPath).constData(), AT_SYMLINK_FOLLOW) == 0) {
-                break;
-            }
-            const int error = errno;
-            m_temporaryPath.clear();
-            if (error != EEXIST) {
-                fail(u"Błąd zapisu pliku", error);
-            }
+bool AtomicFile::moveIntoPlace() {
+    // An anonymous file gets a name of its own first: a link cannot replace a file.
+    while (m_temporaryPath.isEmpty()) {
+        const QString candidate = temporaryName(m_path);
+        if (linkAnonymous(m_fd, candidate)) {
+            m_temporaryPath = candidate;
+        } else if (errno != EEXIST) {
+            return fail(kCannotWrite, errno);
         }
     }
     // rename() replaces whatever entry holds the name, a symbolic link included.
     if (::rename(encodedPath(m_temporaryPath).constData(), encodedPath(m_path).constData()) != 0) {
-        fail(u"Błąd zapisu pliku", errno);
+        return fail(kCannotWrite, errno);
+    }
+    return true;
+}
+
+void AtomicFile::cancelWriting() {
+    fail(u"Przerwano zapis pliku", ECANCELED);
+    discard();
+    QIODevice::close();
+}
+
+void AtomicFile::close() {
+    cancelWriting();
+}
+
+void AtomicFile::save(const QString& path, QByteArrayView bytes, std::optional<unsigned> mode) {
+    AtomicFile file(path, mode);
+    if (!file.open(WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !file.commit()) {
+        throw Error(file.errorString());
     }
 }
 
@@ -182,8 +254,8 @@ void AtomicFile::removeStaleTemporaries(const QString& folder,
                                         const std::function<bool(QStringView)>& isOurs) {
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const auto finalName = finalNameOf(entry);
-        if (!finalName || !isOurs(*finalName)) {
+        const auto marked = MarkedFileName::parse(entry);
+        if (!marked || marked->kind != kTemporaryKind || !isOurs(marked->finalName)) {
             continue;
         }
         const QByteArray candidate = encodedPath(dir.filePath(entry));
@@ -200,10 +272,13 @@ void AtomicFile::removeStaleTemporaries(const QString& folder,
     }
 }
 
-void AtomicFile::save(const QString& path, QByteArrayView bytes, std::optional<unsigned> mode) {
-    AtomicFile file(path, mode);
-    file.write(bytes);
-    file.publish();
+// File systems that cannot sync a folder lose nothing more than they would without it.
+void AtomicFile::syncFolder(const QString& folder) {
+    const int fd = ::open(encodedPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 void AtomicFile::discard() {
@@ -218,10 +293,14 @@ void AtomicFile::discard() {
     m_fd = -1;
 }
 
-void AtomicFile::fail(QStringView what, int error) {
-    discard();
-    throw Error(
-        u"%1 \"%2\": %3"_s.arg(what, QDir::toNativeSeparators(m_path), qt_error_string(error)));
+// Keeps the first failure: what follows it is only its consequence.
+bool AtomicFile::fail(QStringView what, int error) {
+    if (!m_failed) {
+        m_failed = true;
+        setErrorString(
+            u"%1 \"%2\": %3"_s.arg(what, QDir::toNativeSeparators(m_path), qt_error_string(error)));
+    }
+    return false;
 }
 
 }  // namespace tallyport

@@ -20,8 +20,15 @@ QStringView stripBlanks(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-bool sameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Names match as QString::compare with Qt::CaseInsensitive matches them: code point by code
+// point, each simply case-folded.
+QString foldedName(QStringView name) {
+    QString folded;
+    folded.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        folded.append(QChar::fromUcs4(QChar::toCaseFolded(c)));
+    }
+    return folded;
 }
 
 enum class LineKind { Other, Section, Key };
@@ -64,8 +71,13 @@ IniDocument IniDocument::parse(QStringView text, IniRules rules) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' || text[i] == u'\n') {
             document.m_lines.append(text.sliced(start, i - start).toString());
+            QStringView lineEnd = text[i] == u'\r' ? u"\r" : u"\n";
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                lineEnd = u"\r\n";
                 ++i;
+            }
+            if (rules.keepsLineEnd && document.m_lines.size() == 1) {
+                document.m_lineEnd = lineEnd;
             }
             start = i + 1;
         }
@@ -73,46 +85,47 @@ IniDocument IniDocument::parse(QStringView text, IniRules rules) {
     if (start < text.size()) {
         document.m_lines.append(text.sliced(start).toString());
     }
+    document.reindex();
     return document;
 }
 
-std::optional<IniDocument::SectionRange> IniDocument::findSection(QStringView section) const {
+void IniDocument::reindex() {
+    m_sections.clear();
+    Section* current = nullptr;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine header = parseLine(m_lines[i], m_rules);
-        if (header.kind != LineKind::Section || !sameName(header.name, section)) {
-            continue;
-        }
-        SectionRange range{i, i};
-        for (qsizetype j = i + 1; j < m_lines.size(); ++j) {
-            const LineKind kind = parseLine(m_lines[j], m_rules).kind;
-            if (kind == LineKind::Section) {
-                break;
-            }
-            if (kind == LineKind::Key) {
-                range.lastLine = j;
-            }
-        }
-        return range;
-    }
-    return std::nullopt;
-}
-
-std::optional<qsizetype> IniDocument::findKey(const SectionRange& range, QStringView key) const {
-    for (qsizetype i = range.header + 1; i <= range.lastLine; ++i) {
         const ParsedLine line = parseLine(m_lines[i], m_rules);
-        if (line.kind == LineKind::Key && sameName(line.name, key)) {
-            return i;
+        if (line.kind == LineKind::Section) {
+            // Only the first of two equal sections is searched.
+            const QString name = foldedName(line.name);
+            current =
+                m_sections.contains(name) ? nullptr : &m_sections.insert(name, {i, i, {}}).value();
+        } else if (line.kind == LineKind::Key && current) {
+            current->lastLine = i;
+            // The first of two equal keys wins.
+            const QString name = foldedName(line.name);
+            if (!current->keys.contains(name)) {
+                current->keys.insert(name, i);
+            }
         }
     }
-    return std::nullopt;
 }
 
-std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
-    const auto range = findSection(section);
+const IniDocument::Section* IniDocument::findSection(QStringView section) const {
+    const auto found = m_sections.constFind(foldedName(section));
+    return found == m_sections.constEnd() ? nullptr : &found.value();
+}
+
+std::optional<qsizetype> IniDocument::findKey(QStringView section, QStringView key) const {
+    const Section* range = findSection(section);
     if (!range) {
         return std::nullopt;
     }
-    const auto line = findKey(*range, key);
+    const auto found = range->keys.constFind(foldedName(key));
+    return found == range->keys.constEnd() ? std::nullopt : std::optional(found.value());
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
+    const auto line = findKey(section, key);
     if (!line) {
         return std::nullopt;
     }
@@ -121,7 +134,7 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
 
 QList<std::pair<QString, QString>> IniDocument::entries(QStringView section) const {
     QList<std::pair<QString, QString>> found;
-    if (const auto range = findSection(section)) {
+    if (const Section* range = findSection(section)) {
         for (qsizetype i = range->header + 1; i <= range->lastLine; ++i) {
             const ParsedLine line = parseLine(m_lines[i], m_rules);
             if (line.kind == LineKind::Key) {
@@ -133,7 +146,7 @@ QList<std::pair<QString, QString>> IniDocument::entries(QStringView section) con
 }
 
 bool IniDocument::hasSection(QStringView section) const {
-    return findSection(section).has_value();
+    return findSection(section) != nullptr;
 }
 
 QStringList IniDocument::sectionNames() const {
@@ -150,30 +163,31 @@ QStringList IniDocument::sectionNames() const {
 void IniDocument::addSection(QStringView section) {
     if (!hasSection(section)) {
         m_lines.append(u'[' + section.toString() + u']');
+        reindex();
     }
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value) {
-    const auto range = findSection(section);
+    const Section* range = findSection(section);
     if (!range) {
         m_lines.append(u'[' + section.toString() + u']');
         m_lines.append(key.toString() + u'=' + value.toString());
-        return;
-    }
-    if (const auto line = findKey(*range, key)) {
-        // Keep the key as it is spelled in the file.
+    } else if (const auto line = findKey(section, key)) {
+        // Keep the key as it is spelled in the file; the index stays as it is.
         const QString existingName = parseLine(m_lines[*line], m_rules).name.toString();
         m_lines[*line] = existingName + u'=' + value.toString();
         return;
+    } else {
+        m_lines.insert(range->lastLine + 1, key.toString() + u'=' + value.toString());
     }
-    m_lines.insert(range->lastLine + 1, key.toString() + u'=' + value.toString());
+    reindex();
 }
 
 QString IniDocument::toText() const {
     QString text;
     for (const QString& line : m_lines) {
         text += line;
-        text += m_rules.lineEnd;
+        text += m_lineEnd;
     }
     return text;
 }

@@ -28,7 +28,8 @@ public:
     const QString& path() const { return m_path; }
 
     // The document, empty when the file is missing. Throws Error naming the file when it is not
-    // a regular file (a folder, a pipe, a device), is larger than kMaxSize, or cannot be read.
+    // a regular file (a folder, a pipe, a device), is larger than kMaxSize, or cannot be read
+    // (see readRegularFile).
     IniDocument load();
 
     // Replaces the file whole (see AtomicFile), in the encoding of the last load; a new file is

@@ -12,8 +12,9 @@ namespace tallyport {
 
 namespace {
 
-// Values keep their blanks, as registry texts such as "startup; " do; "#" comments too.
-constexpr IniRules kRules{false, u";#", u"\n"};
+// Values keep their blanks, as registry texts such as "startup; " do; "#" comments too. A new
+// file has LF line ends, one edited on Windows keeps its CR LF.
+constexpr IniRules kRules{false, u";#", u"\n", true};
 
 bool fitsOnOneLine(QStringView text) {
     return !text.contains(u'\n') && !text.contains(u'\r');

@@ -1,10 +1,10 @@
 #include "ui/TfExport.h"
 
+#include "app/BackgroundExport.h"
 #include "app/DefaultPeriods.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
-#include "export/ExportObserver.h"
 #include "startup/MessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "startup/TdmStartORA.h"
@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,19 +52,19 @@ QPushButton* boldButton(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-TfExport::TfExport(MessageSink& messages, const QStringList& arguments, const ProgramFiles& files,
+TfExport::TfExport(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
                    Clock* clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_messages(messages),
       m_files(files),
-      m_startLog(new TfStartLog(arguments, this)),
-      m_environment{messages, arguments, m_startLog, files.folder, clock} {
+      m_startLog(new TfStartLog(options.hideStartLog, this)),
+      m_environment{messages, options, m_startLog, files, clock} {
     // After many failed connections the local database server is started, its lines in the
     // start log window.
     m_environment.startLocalDatabase = [this](TProfileList& profiles) {
-        StartLocalDatabase({*m_startLog, profiles, m_files.folder});
+        StartLocalDatabase({*m_startLog, profiles, m_files.aliasFiles()});
     };
     buildControls();
     createActions();
@@ -176,34 +177,28 @@ void TfExport::bExpDokClick() {
     }
     m_exportRunning = true;
     m_waiting->start();
-    // The waiting window appears before the run takes the thread.
+    // The waiting window appears before the run starts.
     QCoreApplication::processEvents();
 
     const ExportRequest request{m_dir->text(), DateTime::fromQDateTime(m_od->moment()),
                                 DateTime::fromQDateTime(m_do->moment())};
-    // The session belongs to this thread, so the run does too; the window is kept alive from
-    // the progress reports.
-    const ExportObserver observer{[this](qsizetype written, qsizetype total) {
-                                      m_waiting->showProgress(written, total);
-                                      QCoreApplication::processEvents();
-                                  },
-                                  [this] { return m_waiting->cancelRequested(); }};
+    TRegAccess* globalRegistry = SC ? SC->globalRegistry() : nullptr;
     // Shown once the run has ended and the waiting window is gone.
     QString message;
     bool cancelled = false;
     try {
-        TdmMainODAC* mainModule = SC ? SC->mainModule() : nullptr;
-        if (mainModule == nullptr) {
-            throw Error(u"Brak połączenia z bazą danych"_s);
+        const QString exportFile = runInBackground(request);
+        if (!rememberExport(globalRegistry, request, true)) {
+            message = notRememberedMessage(exportFile);
         }
-        exportPeriod(m_files.settingsPath, mainModule->GetSession(), SC->globalRegistry(), request,
-                     observer);
     } catch (const ExportCancelled& stopped) {
         // The operator asked for it: said plainly, not as an error.
         cancelled = true;
         message = stopped.message();
+        rememberExport(globalRegistry, request, false);
     } catch (const Error& error) {
         message = exportFailureMessage(error.message());
+        rememberExport(globalRegistry, request, false);
     }
     m_waiting->hide();
     m_exportRunning = false;
@@ -217,12 +212,34 @@ void TfExport::bExpDokClick() {
     }
 }
 
+// The run has a thread and a session of its own, so that this thread goes on handling the
+// window's events, "Przerwij" included, while a statement waits on the server; the registry
+// stays with this thread's session.
+QString TfExport::runInBackground(const ExportRequest& request) {
+    TdmMainODAC* mainModule = SC ? SC->mainModule() : nullptr;
+    if (mainModule == nullptr) {
+        throw Error(u"Brak połączenia z bazą danych"_s);
+    }
+    mainModule->ReconnectIfDatabaseFileReplaced();
+    BackgroundExport run(mainModule->GetSession(), m_files.settingsFile(), request);
+    connect(&run, &BackgroundExport::progress, m_waiting, &TfWaiting::showProgress);
+    connect(m_waiting, &TfWaiting::stopRequested, &run, &BackgroundExport::cancel);
+    if (m_waiting->cancelRequested()) {
+        run.cancel();
+    }
+    QEventLoop untilFinished;
+    connect(&run, &BackgroundExport::finished, &untilFinished, &QEventLoop::quit);
+    run.start();
+    untilFinished.exec();
+    return run.result();
+}
+
 void TfExport::BitBtn1Click() {
     // The run reads the categories document by document: no save may come between them.
     if (m_exportRunning) {
         return;
     }
-    TfKonfiguracja dialog(m_files.settingsPath, m_messages, this);
+    TfKonfiguracja dialog(m_files.settingsFile(), m_messages, this);
     dialog.exec();
 }
 

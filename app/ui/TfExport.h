@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ExportCommand.h"
+#include "app/ExportAction.h"
+#include "startup/ProgramFiles.h"
 #include "startup/TSimpleComponents.h"
 
 #include <QList>
@@ -24,17 +25,16 @@ class TfWaiting;
 // The export window, the program's one window: the period and the output folder, Export,
 // Konfiguracja and Zamknij. Creating it opens the database environment (profile "Dirararo",
 // connection, registries) and reads the remembered folder; a failed start is reported and the
-// window opens all the same. Export runs on this thread (the session's), with the waiting window
-// in front showing its progress and pending events handled at each report, so the window stays
-// alive and "Przerwij" can stop it; a press of Export or Konfiguracja while a run is on is
-// ignored.
+// window opens all the same. Export runs on a thread of its own, with the waiting window in
+// front showing its progress, so the window stays alive and "Przerwij" can stop it, also while a
+// statement waits on the server; a press of Export or Konfiguracja while a run is on is ignored.
 class TfExport final : public QWidget {
     Q_OBJECT
 
 public:
-    // `arguments`: the command line without the program's name; `clock` times the connection
-    // retries (the machine's when null).
-    TfExport(MessageSink& messages, const QStringList& arguments, const ProgramFiles& files,
+    // `options`: the command line's start-up switches; `clock` times the connection retries (the
+    // machine's when null).
+    TfExport(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
              Clock* clock = nullptr, QWidget* parent = nullptr);
     ~TfExport() override;
 
@@ -63,6 +63,7 @@ private:
     void createActions();
     void FormCreate();
     void openDatabaseEnvironment();
+    QString runInBackground(const ExportRequest& request);
 
     MessageSink& m_messages;
     ProgramFiles m_files;

@@ -35,9 +35,9 @@ QWidget* blackBar(QLabel* left, QLabel* right, QWidget* parent) {
 
 }  // namespace
 
-TfStartLog::TfStartLog(const QStringList& arguments, QWidget* parent)
+TfStartLog::TfStartLog(bool hidden, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_hidden(startLogHiddenBy(arguments)),
+      m_hidden(hidden),
       m_lines(new QPlainTextEdit(this)),
       m_station(new QLabel(u"Stanowisko: "_s, this)),
       m_version(new QLabel(u"Wersja: "_s, this)) {

@@ -2,7 +2,6 @@
 
 #include "startup/StartLog.h"
 
-#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -12,14 +11,14 @@ namespace tallyport {
 
 // The start log window: borderless and centred, a black title bar with the product and the
 // application's title, the lines of the start-up, and a black status bar with the station and
-// the version. "HIDESCREEN" on the command line keeps it out of sight.
+// the version. Hidden (the command line's "HIDESCREEN"), it stays out of sight.
 class TfStartLog final : public QWidget, public StartLog {
     Q_OBJECT
 
 public:
     static constexpr QSize kDesignedSize{900, 297};
 
-    explicit TfStartLog(const QStringList& arguments, QWidget* parent = nullptr);
+    explicit TfStartLog(bool hidden, QWidget* parent = nullptr);
 
     void Close() override;
     void SetVersion(const QString& version) override;

@@ -70,6 +70,7 @@ void TfWaiting::closeEvent(QCloseEvent* event) {
 void TfWaiting::requestCancel() {
     m_cancelRequested = true;
     m_cancel->setEnabled(false);
+    emit stopRequested();
 }
 
 }  // namespace tallyport

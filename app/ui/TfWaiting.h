@@ -28,6 +28,10 @@ public:
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* countLabel() const { return m_count; }
 
+signals:
+    // Emitted by requestCancel, for the operation to stop at once.
+    void stopRequested();
+
 protected:
     // The close box stops the operation as "Przerwij" does; the window goes when it ends.
     void closeEvent(QCloseEvent* event) override;

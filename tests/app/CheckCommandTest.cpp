@@ -24,26 +24,35 @@ class CheckCommandTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        TOraSession session;
-        connectEmbedded(session);
-        createSampleDatabase(session, {200, 40});
+        createEmbeddedSample();
     }
+
+    ProgramFiles files() const { return {dir.path(), dir.filePath(u"tallyport.ini"_s)}; }
 
     CommandRun check(const QStringList& arguments) const {
         return capture([&](std::FILE* out, std::FILE* err) {
-            return runCheckCommand(arguments, {dir.path(), QString()}, out, err, kToday);
+            return runCheckCommand(parseCommandLine(arguments), files(), out, err, kToday);
         });
     }
 
+    // What is printed first, as the help prints it: where the program's files are.
+    QString filesBlock() const { return u"Pliki programu:\n"_s + files().describe(); }
+
+    // The lines after the files.
+    QStringList databaseLines(const CommandRun& run) const {
+        EXPECT_TRUE(run.out.startsWith(filesBlock())) << run.out.toStdString();
+        return run.out.mid(filesBlock().size()).split(u'\n');
+    }
+
     // Every line after the database's and server's, which name the way in.
-    static QStringList exportFacts(const QString& out) { return out.split(u'\n').mid(2); }
+    QStringList exportFacts(const CommandRun& run) const { return databaseLines(run).mid(2); }
 };
 
 TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
     ASSERT_EQ(parseCommandLine({u"check"_s}).command, CommandLine::Command::Check);
     const CommandRun result = check({u"check"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QStringList lines = result.out.split(u'\n');
+    const QStringList lines = databaseLines(result);
     ASSERT_EQ(lines.size(), 6) << result.out.toStdString();
     EXPECT_EQ(lines[0], u"Baza danych: SQLite"_s);
     EXPECT_TRUE(lines[1].startsWith(u"Serwer: SQLite 3."_s)) << lines[1].toStdString();
@@ -58,7 +67,7 @@ TEST_F(CheckCommandTest, MissingDatabaseFileIsTheExportsConnectionFailure) {
     QFile::remove(dir.filePath(u"xe.db"_s));
     const CommandRun result = check({u"check"_s});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_EQ(result.out, filesBlock().trimmed());
     EXPECT_TRUE(result.err.contains(u"Brak połączenia z bazą danych: "_s))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(dir.filePath(u"xe.db"_s)));
@@ -81,9 +90,10 @@ TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryL
     const CommandRun embedded = check({u"check"_s});
     const CommandRun odbc = check({u"check"_s, u"-P=Biuro"_s});
     ASSERT_EQ(odbc.exitCode, 0) << odbc.err.toStdString();
-    EXPECT_TRUE(odbc.out.startsWith(u"Baza danych: PostgreSQL przez ODBC\nSerwer: PostgreSQL "_s))
+    EXPECT_TRUE(databaseLines(odbc).join(u'\n').startsWith(
+        u"Baza danych: PostgreSQL przez ODBC\nSerwer: PostgreSQL "_s))
         << odbc.out.toStdString();
-    EXPECT_EQ(exportFacts(odbc.out), exportFacts(embedded.out));
+    EXPECT_EQ(exportFacts(odbc), exportFacts(embedded));
 
     EXPECT_FALSE(odbc.out.contains(server->password));
     EXPECT_FALSE(odbc.err.contains(server->password));

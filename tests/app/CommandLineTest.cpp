@@ -22,11 +22,56 @@ TEST(CommandLineTest, ReadsTheExportCommand) {
     EXPECT_EQ(line.from, at(2024, 3, 1, 8, 30));
     EXPECT_EQ(line.to, at(2024, 3, 31, 23, 59, 59, 999));
     EXPECT_EQ(line.directory, u"/srv/eksport"_s);
+    EXPECT_EQ(line.startUp.profileName, u"Biuro"_s);
 
     const CommandLine withoutFolder = parseCommandLine(
         {u"export"_s, u"--from"_s, u"2024-03-01 00:00:00"_s, u"--to"_s, u"2024-03-02 00:00"_s});
     EXPECT_EQ(withoutFolder.command, Command::Export);
     EXPECT_FALSE(withoutFolder.directory.has_value());
+    EXPECT_FALSE(withoutFolder.startUp.profileName.has_value());
+    EXPECT_FALSE(withoutFolder.startUp.hideStartLog);
+}
+
+// The window takes the start-up's switches from the same reading; HIDESCREEN counts among the
+// first four parameters only, as the family's programs have it.
+TEST(CommandLineTest, StartUpSwitchesWithoutACommand) {
+    const CommandLine window = parseCommandLine({u"-PROFILE=Biuro"_s, u"-hidescreen"_s});
+    ASSERT_EQ(window.command, Command::Window) << window.error.toStdString();
+    EXPECT_EQ(window.startUp.profileName, u"Biuro"_s);
+    EXPECT_TRUE(window.startUp.hideStartLog);
+
+    const CommandLine late = parseCommandLine(
+        {u"export"_s, u"--month"_s, u"2024-03"_s, u"--dir"_s, u"/tmp"_s, u"HIDESCREEN"_s});
+    ASSERT_EQ(late.command, Command::Export) << late.error.toStdString();
+    EXPECT_FALSE(late.startUp.hideStartLog);
+}
+
+// Each mistake is named as what it is, and nothing given twice is silently overridden.
+TEST(CommandLineTest, MistakesSayWhatIsWrong) {
+    const QStringList period{u"--month"_s, u"2024-03"_s};
+    const struct {
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {QStringList{u"export"_s} + period + QStringList{u"--format"_s},
+         u"Nieznana opcja: --format"_s},
+        {QStringList{u"export"_s} + period + QStringList{u"--format=4"_s},
+         u"Nieznana opcja: --format"_s},
+        {QStringList{u"export"_s} + period + QStringList{u"marzec"_s},
+         u"Nieoczekiwany argument: marzec"_s},
+        {{u"export"_s, u"--dir"_s}, u"Brak wartości opcji --dir"_s},
+        {QStringList{u"export"_s} + period + QStringList{u"--month=2024-04"_s},
+         u"Opcja --month podana więcej niż raz"_s},
+        {QStringList{u"export"_s, u"--dir"_s, u"/a"_s} + period + QStringList{u"--dir"_s, u"/b"_s},
+         u"Opcja --dir podana więcej niż raz"_s},
+        {QStringList{u"-P=Biuro"_s, u"export"_s} + period + QStringList{u"-profile=Stacja"_s},
+         u"Profil podany więcej niż raz: -profile=Stacja"_s},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.command, Command::Invalid) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.error, c.error) << c.arguments.join(u' ').toStdString();
+    }
 }
 
 // Dates alone and whole months, as scheduled runs give them.

@@ -1,6 +1,5 @@
 #include "app/ExportAction.h"
 #include "app/ExportCommand.h"
-#include "bench/SampleDatabase.h"
 #include "export/CentralExportDatabase.h"
 #include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
@@ -28,9 +27,7 @@ class ExportCommandTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        TOraSession session;
-        connectEmbedded(session);
-        createSampleDatabase(session, {200, 40});
+        createEmbeddedSample();
         dir.write(u"tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=4\r\n");
         ASSERT_TRUE(QDir(dir.path()).mkdir(u"out"_s));
     }
@@ -39,7 +36,7 @@ protected:
 
     Run run(const QStringList& arguments) const {
         return capture([&](std::FILE* out, std::FILE* err) {
-            return runExportCommand(parseCommandLine(arguments), arguments,
+            return runExportCommand(parseCommandLine(arguments),
                                     {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
         });
     }
@@ -187,7 +184,25 @@ TEST_F(ExportCommandTest, MissingDatabaseFileEndsAtOnceNamingTheFile) {
     EXPECT_TRUE(finalMessage.startsWith(u"Brak połączenia z bazą danych: "_s))
         << finalMessage.toStdString();
     EXPECT_TRUE(finalMessage.contains(dir.filePath(u"xe.db"_s))) << finalMessage.toStdString();
+    // Said once, with the terminal's own line ends.
+    EXPECT_EQ(result.err.count(u"Nr błędu: 12154"_s), 1) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(u'\r'));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"xe.db"_s)));  // never made empty
+}
+
+// The file stands, but a scheduled run must not take the period as remembered.
+TEST_F(ExportCommandTest, ValuesThatCannotBeStoredFailTheCommand) {
+    {
+        TOraSession session;
+        connectEmbedded(session);
+        session.ExecSQL(u"DROP TABLE REJESTR"_s);
+    }
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, QDir::toNativeSeparators(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_TRUE(result.err.contains(u"nie udało się zapamiętać"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"DataExportu"_s)) << result.err.toStdString();
 }
 
 }  // namespace

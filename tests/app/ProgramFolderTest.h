@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/SampleDatabase.h"
 #include "sql/TOraSession.h"
 #include "tests/common/TempDir.h"
 
@@ -27,6 +28,13 @@ protected:
         session.SetAliasFolder(dir.path());
         session.SetServer(QStringLiteral("xe"));
         session.Connect();
+    }
+
+    // The embedded database filled by the sample generator: 200 documents, 40 contractors.
+    void createEmbeddedSample() const {
+        TOraSession session;
+        connectEmbedded(session);
+        createSampleDatabase(session, {200, 40});
     }
 
     // What a headless command printed, each stream trimmed.

@@ -43,8 +43,8 @@ protected:
         const QByteArray errPath = dir.filePath(u"err.txt"_s).toLocal8Bit();
         std::FILE* out = std::fopen(outPath.constData(), "w");
         std::FILE* err = std::fopen(errPath.constData(), "w");
-        const int exitCode = runUpgradeCommand(parseCommandLine(arguments), arguments,
-                                               {dir.path(), QString()}, out, err);
+        const int exitCode =
+            runUpgradeCommand(parseCommandLine(arguments), {dir.path(), QString()}, out, err);
         std::fclose(out);
         std::fclose(err);
         return {exitCode,
@@ -69,6 +69,11 @@ protected:
 };
 
 TEST_F(UpgradeCommandTest, WalksTheStepsPrintingEachAndRunsTheNumberedChanges) {
+    {
+        TOraSession session;
+        connectEmbedded(session);
+        TRegAccess(&session).WriteString(u"GLOBAL\\Kontrahenci"_s, u"KodyKrajowUE"_s, u"DE"_s);
+    }
     const Run result = run({u"upgrade"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out,
@@ -79,6 +84,14 @@ TEST_F(UpgradeCommandTest, WalksTheStepsPrintingEachAndRunsTheNumberedChanges) {
                            "przebiegła pomyślnie."_s}));
     EXPECT_EQ(schemaMinor(), 128);
     EXPECT_EQ(changeCounter(), 61);
+    {
+        TOraSession session;
+        connectEmbedded(session);
+        TRegAccess contractors(&session);
+        EXPECT_FALSE(contractors.ValueExists(u"GLOBAL\\Kontrahenci"_s, u"KodyKrajowUE"_s));
+        EXPECT_TRUE(contractors.ReadString(u"GLOBAL\\Kontrahenci"_s, u"KodyKrajow"_s, {})
+                        .startsWith(u"AD\r\nAE\r\n"_s));
+    }
 
     // Up to date: nothing to walk, nothing to say.
     const Run again = run({u"upgrade"_s});
@@ -93,6 +106,14 @@ TEST_F(UpgradeCommandTest, AFailingCommandEndsInTheWarningAndExitCodeOne) {
     EXPECT_EQ(result.exitCode, 1);
     const QString log = QDir::toNativeSeparators(dir.filePath(u"du_2127_2128.log"_s));
     EXPECT_TRUE(result.err.contains(log)) << result.err.toStdString();
+}
+
+TEST_F(UpgradeCommandTest, AStepFileOfAnUnknownNameIsReportedBeforeAnyStep) {
+    dir.write(u"upgrade/du_2096_2097.sql"_s, "UPDATE TABLESVER SET MINVERSION = 127;\n");
+    const Run result = run({u"upgrade"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u"du_2096_2097.sql"_s)) << result.err.toStdString();
+    EXPECT_EQ(schemaMinor(), 126);
 }
 
 TEST_F(UpgradeCommandTest, ASchemaNewerThanTheProgramIsAnError) {

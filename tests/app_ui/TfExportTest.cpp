@@ -4,6 +4,7 @@
 #include "registry/TRegAccess.h"
 #include "sql/TOraSession.h"
 #include "startup/ProcessComponents.h"
+#include "startup/TdmMainODAC.h"
 #include "tests/app_ui/RecordingMessageSink.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
@@ -61,8 +62,8 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    TfExport& open(const QStringList& switches = {}) {
-        window = std::make_unique<TfExport>(messages, switches, ProgramFiles{dir.path(), iniPath()},
+    TfExport& open(const StartUpOptions& options = {}) {
+        window = std::make_unique<TfExport>(messages, options, ProgramFiles{dir.path(), iniPath()},
                                             &clock);
         window->show();
         return *window;
@@ -236,13 +237,59 @@ TEST_F(TfExportTest, ExportIntoAMissingFolderReportsAndStillStoresTheFolder) {
     EXPECT_EQ(lastExport(), kNeverExported);
 }
 
+// The file stands; the operator is told that the next default period will not follow it.
+TEST_F(TfExportTest, ValuesThatCannotBeStoredAreReported) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    dmMainODAC()->GetSession().ExecSQL(u"DROP TABLE REJESTR"_s);
+
+    window->bExpDok()->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, u"error");
+    EXPECT_TRUE(messages.shown[0].text.contains(u"DataExportu"_s))
+        << messages.shown[0].text.toStdString();
+}
+
+// A database file replaced while the window is open: the run reads the new file and remembers
+// the period there; a deleted one is named instead of being read on unseen.
+TEST_F(TfExportTest, ReplacedDatabaseFileIsReconnectedAndADeletedOneNamed) {
+    open();
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    const QString database = dir.filePath(u"xe.db"_s);
+    ASSERT_TRUE(QFile::copy(templateDir->filePath(u"xe.db"_s), dir.filePath(u"new.db"_s)));
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QFile::rename(dir.filePath(u"new.db"_s), database));
+
+    window->bExpDok()->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+    {
+        TOraSession session;
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"xe"_s);
+        session.Connect();
+        TRegAccess global(&session);
+        global.SetDefaultPath(u"\\GLOBAL"_s, false);
+        EXPECT_EQ(global.ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime(),
+                  QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
+    }
+
+    ASSERT_TRUE(QFile::remove(database));
+    window->bExpDok()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(database)) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(database));  // never made empty
+}
+
 TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     // Port 1 on loopback: nothing listens there, so every attempt is refused at once.
     TProfileList profiles(dir.path());
     ASSERT_TRUE(profiles.WriteProfileNET2(
         u"Zdalny"_s,
         {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s, u"1"_s, true}));
-    open({u"-P=Zdalny"_s});
+    open({.profileName = u"Zdalny"_s});
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text, u"Brak połączenia z bazą danych");
     EXPECT_TRUE(window->isVisible());
@@ -252,6 +299,9 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     window->bExpDok()->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, u"Błąd podczas eksportu: Brak połączenia z bazą danych");
+    // The refused connections are logged in the log folder, never in the working folder (where
+    // this test once left a MainODAC.Log that got committed).
+    EXPECT_FALSE(QFile::exists(u"MainODAC.Log"_s));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 TEST(TfStartLogTest, WritesLinesAndPaddedPieces) {
-    TfStartLog log({u"tallyport"_s});
+    TfStartLog log(false);
     EXPECT_EQ(log.windowTitle(), u"Start aplikacji");
     EXPECT_TRUE(log.windowFlags().testFlag(Qt::FramelessWindowHint));
     log.Show();
@@ -27,18 +27,12 @@ TEST(TfStartLogTest, WritesLinesAndPaddedPieces) {
     EXPECT_EQ(log.height(), 297 * 3 / 4);
 }
 
-TEST(TfStartLogTest, HiddenByTheCommandLine) {
-    for (const QString& parameter : {u"HIDESCREEN"_s, u"-hidescreen"_s}) {
-        TfStartLog log({u"-P=Biuro"_s, parameter});
-        log.Show();
-        log.WriteLn(u"Łączenie z serwerem bazy danych"_s);
-        EXPECT_FALSE(log.isVisible());
-        EXPECT_TRUE(log.text().startsWith(u"Łączenie"));
-    }
-    // Only the first four parameters count (the program's name is not one of them).
-    TfStartLog late({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"HIDESCREEN"_s});
-    late.Show();
-    EXPECT_TRUE(late.isVisible());
+TEST(TfStartLogTest, HiddenStaysOutOfSightButKeepsTheLines) {
+    TfStartLog log(true);
+    log.Show();
+    log.WriteLn(u"Łączenie z serwerem bazy danych"_s);
+    EXPECT_FALSE(log.isVisible());
+    EXPECT_TRUE(log.text().startsWith(u"Łączenie"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "config/HeaderKeys.h"
 #include "config/IniFile.h"
 #include "support/IniTextFile.h"
 #include "tests/common/TempDir.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -203,6 +206,28 @@ TEST_F(IniFileTest, RefusedWriteRaisesAndKeepsTheFile) {
     EXPECT_THROW(IniFile(dir.path()).writeString(u"S", u"k", u"v"), IniFileError);
 }
 
+// The administrator made the file read-only: neither a write of several keys (the dialog's) nor
+// the header keys' first write replaces it.
+TEST_F(IniFileTest, ReadOnlyFileIsNeverReplaced) {
+    const IniFile ini = iniWith("[S]\r\nk=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(
+        ini.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString refused = u"Unable to write to "_s + ini.path();
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] {
+                 ini.writeStrings({{u"S", u"k", u"2"_s}, {u"T", u"m", u"x"_s}});
+             },
+             [&] { prepareHeaderKeys(ini.snapshot()); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const IniFileError& error) {
+            EXPECT_EQ(error.message(), refused);
+        }
+        EXPECT_EQ(bytes(), "[S]\r\nk=1\r\n");
+    }
+}
+
 // A snapshot answers from the file as it was when taken; its own writes reach the file and it.
 TEST_F(IniFileTest, SnapshotKeepsItsStateAndSeesItsOwnWrites) {
     const IniFile ini = iniWith("[Main]\r\nA=1\r\n");
@@ -235,7 +260,7 @@ TEST_F(IniFileTest, RefusesWhatIsNotASettingsFile) {
         {fifo, u"nie jest zwykłym plikiem"},
         {u"/dev/zero"_s, u"nie jest zwykłym plikiem"},
         {dir.path(), u"nie jest zwykłym plikiem"},
-        {huge, u"jest za duży na plik ustawień (więcej niż 4194304 bajtów)"},
+        {huge, u"jest za duży (więcej niż 4194304 bajtów)"},
     };
     for (const auto& c : cases) {
         const QString expected = u"Plik \"%1\" %2"_s.arg(c.path, QStringView(c.why));

@@ -13,20 +13,19 @@ public:
     void setDataOd(DateTime value) override { dataOd = value; }
     void setDataDo(DateTime value) override { dataDo = value; }
 
-    void forEachDocument(const std::function<void(const SalesDocument&)>& visit) override {
+    void forEachDocument(
+        const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) override {
         for (const SalesDocument& document : documents) {
-            visit(document);
+            const auto corrected = correctedDocuments.constFind(document.PrevID);
+            visit(document, DocumentReads{paymentForms.value(document.ID),
+                                          corrected == correctedDocuments.constEnd()
+                                              ? std::nullopt
+                                              : std::optional(*corrected),
+                                          positionCounts.value(document.ID), vat.value(document.ID),
+                                          gtu.value(document.ID, GtuMarkers{})});
         }
     }
     qsizetype documentCount() override { return documents.size(); }
-    PaymentForm paymentForm(qint64 id) override { return paymentForms.value(id); }
-    std::optional<CorrectedDocument> correctedDocument(qint64 prevId) override {
-        const auto found = correctedDocuments.constFind(prevId);
-        return found == correctedDocuments.constEnd() ? std::nullopt : std::optional(*found);
-    }
-    int positionCount(qint64 id) override { return positionCounts.value(id); }
-    QList<VatRow> vatRows(qint64 id) override { return vat.value(id); }
-    GtuMarkers gtuMarkers(qint64 id) override { return gtu.value(id, GtuMarkers{}); }
     void forEachContractor(const std::function<void(const Contractor&)>& visit) override {
         for (const Contractor& contractor : contractors) {
             visit(contractor);
@@ -37,7 +36,7 @@ public:
     DateTime dataDo;
     QList<SalesDocument> documents;
     QHash<qint64, PaymentForm> paymentForms;
-    QHash<qint64, CorrectedDocument> correctedDocuments;
+    QHash<qint64, CorrectedDocument> correctedDocuments;  // by the PrevID naming them
     QHash<qint64, int> positionCounts;
     QHash<qint64, QList<VatRow>> vat;
     QHash<qint64, GtuMarkers> gtu;

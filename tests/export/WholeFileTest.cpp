@@ -6,6 +6,7 @@
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"
+#include "verify/ExportFileVerification.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,12 @@ protected:
             }
             EXPECT_EQ(file, readFile(expectedPath(name + u".epp"_s)));
             EXPECT_EQ(summary, readFile(expectedPath(name + u".epp_INFO"_s)));
+            // What the export writes passes its own check, summary included.
+            const ExportFileVerification check = ExportFileVerification::run(exported);
+            EXPECT_TRUE(check.summaryPath.has_value());
+            for (const Finding& finding : check.findings.first()) {
+                ADD_FAILURE() << "line " << finding.line << ": " << finding.reason.toStdString();
+            }
         }
     }
 };

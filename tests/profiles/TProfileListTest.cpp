@@ -8,6 +8,7 @@
 #include "tests/common/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -290,6 +291,22 @@ TEST_F(ProfileListTest, LanguageCodeFileIsWrittenWithPLWhenMissing) {
 
     dir.write(u"program/Profile/Jezyk.VantoraProfilKod"_s, " EN\r\n");
     EXPECT_EQ(list.GeLangCode(), u"EN"_s);
+}
+
+// A profile or language code linked to a device would be read forever: each is refused, the
+// profile with a log line naming its file, the code keeping "PL".
+TEST_F(ProfileListTest, FilesThatAreNotRegularAreRefused) {
+    TProfileList list = makeList();
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, profileFile(u"Zero.VantoraProfil"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, profileFile(u"Jezyk.VantoraProfilKod"_s)));
+
+    TRecVantoraProfile read;
+    EXPECT_FALSE(list.ReadProfileNET2(u"Zero"_s, read));
+    EXPECT_TRUE(logText().contains(
+        u"Plik \"%1\" nie jest zwykłym plikiem"_s.arg(profileFile(u"Zero.VantoraProfil"_s))))
+        << logText().toStdString();
+    EXPECT_EQ(list.GeLangCode(), u"PL"_s);
+    EXPECT_TRUE(QFileInfo(profileFile(u"Jezyk.VantoraProfilKod"_s)).isSymLink());
 }
 
 TEST_F(ProfileListTest, NoPasswordReachesTheLog) {

@@ -63,7 +63,7 @@ QString describeExport(TdmExport& source, DateTime from, DateTime to) {
     };
     source.setDataOd(from);
     source.setDataDo(to);
-    source.forEachDocument([&](const SalesDocument& d) {
+    source.forEachDocument([&](const SalesDocument& d, const DocumentReads& reads) {
         out << d.ID << '|' << d.NrDok << '|' << d.TypDok << '|' << d.KontrahLogo << '|'
             << d.KontrahNazwa << '|' << d.KontrahNazwaSkr << '|' << d.KontrahMiejscowosc << '|'
             << d.KontrahKodPoczt << '|' << d.KontrahUlicaNumer << '|' << d.KontrahNIP << '|'
@@ -73,24 +73,24 @@ QString describeExport(TdmExport& source, DateTime from, DateTime to) {
             << d.RazemDoZaplaty.units() << '|' << d.PrevID << '|' << d.SplitPayment << '|'
             << d.NRKSEF << '|' << when(d.DATANADANIAKSEF) << '|' << d.KSEF << '|'
             << when(d.DATAWYSTAWIENIA) << '\n';
-        const PaymentForm form = source.paymentForm(d.ID);
+        const PaymentForm& form = reads.paymentForm;
         out << "  form " << form.Nazwa << '|' << form.TerminPL << '|' << form.Typ << '\n';
         if (d.PrevID != 0) {
-            if (const auto before = source.correctedDocument(d.PrevID)) {
+            if (const auto& before = reads.correctedDocument) {
                 out << "  before " << before->DoNrDok << '|' << when(before->DoDataWyst) << '|'
                     << before->DoRazemWartoscBrutto.units() << '|'
                     << before->DoRazemWartoscNetto.units() << '|' << before->DoRazemVAT.units()
                     << '|' << before->DoRazemDoZaplaty.units() << '\n';
             }
         }
-        out << "  lines " << source.positionCount(d.ID) << '\n';
-        for (const VatRow& row : source.vatRows(d.ID)) {
+        out << "  lines " << reads.positionCount << '\n';
+        for (const VatRow& row : reads.vatRows) {
             out << "  vat " << row.VATSymbol << '|' << row.VATProcent << '|' << row.Brutto.units()
                 << '|' << row.Netto.units() << '|' << row.BruttoPrzedplaty.units() << '|'
                 << row.NettoPrzedplaty.units() << '\n';
         }
         out << "  gtu";
-        for (int marker : source.gtuMarkers(d.ID)) {
+        for (int marker : reads.gtuMarkers) {
             out << ' ' << marker;
         }
         out << '\n';
@@ -128,16 +128,22 @@ protected:
 
     std::vector<SalesDocument> documents() {
         std::vector<SalesDocument> all;
-        m_source->forEachDocument([&all](const SalesDocument& d) { all.push_back(d); });
+        m_source->forEachDocument(
+            [&all](const SalesDocument& d, const DocumentReads&) { all.push_back(d); });
         return all;
     }
 
-    std::map<qint64, SalesDocument> marchDocumentsById() {
+    struct Walked {
+        SalesDocument document;
+        DocumentReads reads;
+    };
+
+    std::map<qint64, Walked> marchDocumentsById() {
         setPeriod(kMarchFrom, kMarchTo);
-        std::map<qint64, SalesDocument> byId;
-        for (const SalesDocument& d : documents()) {
-            byId.emplace(d.ID, d);
-        }
+        std::map<qint64, Walked> byId;
+        m_source->forEachDocument([&byId](const SalesDocument& d, const DocumentReads& reads) {
+            byId.emplace(d.ID, Walked{d, reads});
+        });
         return byId;
     }
 
@@ -191,10 +197,10 @@ TEST_P(TdmExportTest, DocumentRowsCarryThePayerOrBuyerAndTheSums) {
         // no contractor, no VAT rows
         {111, QString(), QString(), 0, "0", "0", "0", "0"},
     };
-    const std::map<qint64, SalesDocument> byId = marchDocumentsById();
+    const std::map<qint64, Walked> byId = marchDocumentsById();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const SalesDocument& d = byId.at(c.id);
+        const SalesDocument& d = byId.at(c.id).document;
         EXPECT_EQ(d.KontrahLogo, c.logo);
         EXPECT_EQ(d.KontrahNazwa, c.name);
         EXPECT_EQ(d.Powiazana, c.related);
@@ -204,7 +210,7 @@ TEST_P(TdmExportTest, DocumentRowsCarryThePayerOrBuyerAndTheSums) {
         EXPECT_EQ(d.RazemDoZaplaty, money(c.toPay));
     }
 
-    const SalesDocument& invoice = byId.at(101);
+    const SalesDocument& invoice = byId.at(101).document;
     EXPECT_EQ(invoice.NrDok, u"FV/1/03/24"_s);
     EXPECT_EQ(invoice.TypDok, 1);
     EXPECT_EQ(invoice.KontrahNazwaSkr, u"Alfa"_s);
@@ -222,37 +228,37 @@ TEST_P(TdmExportTest, DocumentRowsCarryThePayerOrBuyerAndTheSums) {
     EXPECT_EQ(invoice.PrevID, 0);
     EXPECT_EQ(invoice.SplitPayment, 0);
 
-    const SalesDocument& correction = byId.at(102);
+    const SalesDocument& correction = byId.at(102).document;
     EXPECT_EQ(correction.KontrahMiejscowosc, u"Gdańsk"_s);
     EXPECT_EQ(correction.PrevID, 103);
     EXPECT_EQ(correction.DataWyst, at(kMarchTo));
     EXPECT_TRUE(correction.DataSprz.isZero());
     EXPECT_TRUE(correction.NRKSEF.isEmpty());
     EXPECT_TRUE(correction.DATANADANIAKSEF.isZero());
-    EXPECT_EQ(byId.at(110).SplitPayment, 1);
+    EXPECT_EQ(byId.at(110).document.SplitPayment, 1);
 }
 
 TEST_P(TdmExportTest, PaymentFormIsTheFirstRecordedOrNone) {
-    setPeriod(kMarchFrom, kMarchTo);
-    const PaymentForm first = m_source->paymentForm(101);
+    const std::map<qint64, Walked> byId = marchDocumentsById();
+    const PaymentForm& first = byId.at(101).reads.paymentForm;
     EXPECT_EQ(first.Nazwa, u"przelew"_s);
     EXPECT_EQ(first.TerminPL, 14);
     EXPECT_EQ(first.Typ, 2);
 
-    const PaymentForm card = m_source->paymentForm(110);
+    const PaymentForm& card = byId.at(110).reads.paymentForm;
     EXPECT_EQ(card.Nazwa, u"karta"_s);
     EXPECT_EQ(card.TerminPL, 7);
     EXPECT_EQ(card.Typ, 4);
 
-    const PaymentForm none = m_source->paymentForm(111);
+    const PaymentForm& none = byId.at(111).reads.paymentForm;
     EXPECT_TRUE(none.Nazwa.isEmpty());
     EXPECT_EQ(none.TerminPL, 0);
     EXPECT_EQ(none.Typ, 0);
 }
 
 TEST_P(TdmExportTest, CorrectedDocumentOnlyOfTheHeadOffice) {
-    setPeriod(kMarchFrom, kMarchTo);
-    const std::optional<CorrectedDocument> before = m_source->correctedDocument(103);
+    const std::map<qint64, Walked> byId = marchDocumentsById();
+    const std::optional<CorrectedDocument>& before = byId.at(102).reads.correctedDocument;
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->DoNrDok, u"FKOR/1/03/24"_s);
     EXPECT_EQ(before->DoDataWyst, at("2024-02-15 09:30:00.000"));
@@ -262,12 +268,10 @@ TEST_P(TdmExportTest, CorrectedDocumentOnlyOfTheHeadOffice) {
     EXPECT_EQ(before->DoRazemVAT, money("38.40"));
     EXPECT_EQ(before->DoRazemDoZaplaty, money("171.00"));
 
-    EXPECT_FALSE(m_source->correctedDocument(113).has_value()) << "a station's document";
-    EXPECT_FALSE(m_source->correctedDocument(999).has_value()) << "named by no document";
+    EXPECT_FALSE(byId.at(112).reads.correctedDocument.has_value()) << "a station's document";
 }
 
 TEST_P(TdmExportTest, LineCountAndGtuMarkers) {
-    setPeriod(kMarchFrom, kMarchTo);
     struct Case {
         qint64 id;
         int lines;
@@ -278,14 +282,15 @@ TEST_P(TdmExportTest, LineCountAndGtuMarkers) {
         {110, 2, {}},                                       // lines without markers
         {111, 0, {}},                                       // no lines, no row
     };
+    const std::map<qint64, Walked> byId = marchDocumentsById();
     for (const Case& c : cases) {
-        EXPECT_EQ(m_source->positionCount(c.id), c.lines) << c.id;
-        EXPECT_EQ(m_source->gtuMarkers(c.id), c.markers) << c.id;
+        const DocumentReads& reads = byId.at(c.id).reads;
+        EXPECT_EQ(reads.positionCount, c.lines) << c.id;
+        EXPECT_EQ(reads.gtuMarkers, c.markers) << c.id;
     }
 }
 
 TEST_P(TdmExportTest, VatTableWithPrepaymentsAndCorrectionDifferences) {
-    setPeriod(kMarchFrom, kMarchTo);
     struct Row {
         int symbol;
         int percent;
@@ -315,8 +320,9 @@ TEST_P(TdmExportTest, VatTableWithPrepaymentsAndCorrectionDifferences) {
           {3, 5, "0", "0", "21.00", "20.00"}}},
         {111, {}},
     };
+    const std::map<qint64, Walked> byId = marchDocumentsById();
     for (const Case& c : cases) {
-        const QList<VatRow> rows = m_source->vatRows(c.id);
+        const QList<VatRow>& rows = byId.at(c.id).reads.vatRows;
         ASSERT_EQ(rows.size(), static_cast<qsizetype>(c.rows.size())) << c.id;
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             SCOPED_TRACE(testing::Message() << c.id << " row " << i);
@@ -330,6 +336,73 @@ TEST_P(TdmExportTest, VatTableWithPrepaymentsAndCorrectionDifferences) {
             EXPECT_EQ(row.NettoPrzedplaty, money(expected.prepaidNet));
         }
     }
+}
+
+// Inserts `rows` value lists into `table` a few hundred at a time.
+void insertRows(TOraSession& session, const QString& head, const QStringList& rows) {
+    for (qsizetype first = 0; first < rows.size(); first += 500) {
+        session.ExecSQL(head + u" VALUES "_s + rows.mid(first, 500).join(u','));
+    }
+}
+
+// A period of several chunks: every document's side rows and the earlier states it names
+// (some in an earlier chunk, some in the same) reach the document, and nothing of another.
+TEST_P(TdmExportTest, LongPeriodIsReadChunkByChunk) {
+    constexpr int kDocuments = 2500;
+    constexpr int kBack = 1100;  // how far back a correction's earlier state lies
+    constexpr qint64 kFirstId = 100000;
+    QStringList headers, vat, payments, lines;
+    for (int i = 0; i < kDocuments; ++i) {
+        const qint64 id = kFirstId + i;
+        const bool correction = i >= kBack && i % 5 == 0;
+        headers << u"(%1, 'D%2', %3, 1, %4, '2030-01-01 00:00:00.000', 0)"_s.arg(id)
+                       .arg(i)
+                       .arg(correction ? 10 : 1)
+                       .arg(correction ? QString::number(id - (i % 2 ? 1 : kBack)) : u"NULL"_s);
+        vat << u"(%1, %1, 1, 1, 23, %2, %2)"_s.arg(id).arg(i);
+        if (i % 2 == 1) {
+            payments << u"(%1, %1, 1)"_s.arg(id);
+        }
+        lines << u"(%1, %1, 501)"_s.arg(id);
+    }
+    insertRows(session(),
+               u"INSERT INTO NAGLDOKROZCH (NAGLDOKROZCHID, NRDOK, TYPDOK, KONTRAHENTID, PREVID, "
+               u"DATAWYSTAWIENIA, STACJAID)"_s,
+               headers);
+    insertRows(session(),
+               u"INSERT INTO VATDOKROZCH (VATDOKROZCHID, NAGLDOKROZCHID, VATID, VATSYMBOL, "
+               u"VATPROCENT, BRUTTO, NETTO)"_s,
+               vat);
+    insertRows(session(), u"INSERT INTO PLATNOSCI (PLATNOSCIID, NAGLDOKROZCHID, WARTOSC)"_s,
+               payments);
+    insertRows(session(), u"INSERT INTO POZDOKROZCH (POZDOKROZCHID, NAGLDOKROZCHID, POZTOWID)"_s,
+               lines);
+
+    setPeriod("2030-01-01 00:00:00.000", "2030-01-01 00:00:00.000");
+    EXPECT_EQ(m_source->documentCount(), kDocuments);
+    qint64 expectedId = kFirstId;
+    m_source->forEachDocument([&](const SalesDocument& d, const DocumentReads& reads) {
+        ASSERT_EQ(d.ID, expectedId++);
+        const int i = static_cast<int>(d.ID - kFirstId);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.RazemWartoscBrutto, Money::fromInteger(i));
+        EXPECT_EQ(d.RazemDoZaplaty, Money::fromInteger(i - i % 2));
+        EXPECT_EQ(reads.positionCount, 1);
+        EXPECT_EQ(reads.gtuMarkers[1], 1);
+        ASSERT_EQ(reads.vatRows.size(), 1);
+        if (d.PrevID == 0) {
+            EXPECT_FALSE(reads.correctedDocument.has_value());
+            EXPECT_EQ(reads.vatRows[0].Brutto, Money::fromInteger(i));
+            return;
+        }
+        const int before = static_cast<int>(d.PrevID - kFirstId);
+        ASSERT_TRUE(reads.correctedDocument.has_value());
+        EXPECT_EQ(reads.correctedDocument->DoNrDok, u"D%1"_s.arg(before));
+        EXPECT_EQ(reads.correctedDocument->DoRazemDoZaplaty,
+                  Money::fromInteger(before - before % 2));
+        EXPECT_EQ(reads.vatRows[0].Brutto, Money::fromInteger(i - before));
+    });
+    EXPECT_EQ(expectedId, kFirstId + kDocuments);
 }
 
 // The register holds the buyers and payers of head-office documents of any kind, numbered
@@ -390,7 +463,8 @@ TEST_P(TdmExportTest, ContractorRowsCarryTheRegisterColumns) {
 TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
     session().ExecSQL(u"DROP TABLE PLATNOSCI"_s);
     setPeriod(kMarchFrom, kMarchTo);
-    EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) {}), EOraError);
+    EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&, const DocumentReads&) {}),
+                 EOraError);
 }
 
 // The module reads in a transaction of its own from its first read and ends it when it goes,
@@ -398,7 +472,8 @@ TEST_P(TdmExportTest, DatabaseErrorReachesTheCaller) {
 TEST_P(TdmExportTest, OwnReadTransactionEndsWithTheModule) {
     setPeriod(kMarchFrom, kMarchTo);
     EXPECT_FALSE(session().InTransaction());
-    EXPECT_THROW(m_source->forEachDocument([](const SalesDocument&) { throw Error(u"stop"_s); }),
+    EXPECT_THROW(m_source->forEachDocument(
+                     [](const SalesDocument&, const DocumentReads&) { throw Error(u"stop"_s); }),
                  Error);
     EXPECT_TRUE(session().InTransaction());
     m_source.reset();
@@ -411,21 +486,22 @@ TEST_P(TdmExportTest, OwnReadTransactionEndsWithTheModule) {
         TdmExport source(session());
         source.setDataOd(at(kMarchFrom));
         source.setDataDo(at(kMarchTo));
-        source.forEachDocument([](const SalesDocument&) {});
+        source.forEachDocument([](const SalesDocument&, const DocumentReads&) {});
     }
     EXPECT_TRUE(session().InTransaction());
     session().Rollback();
 }
 
-TALLYPORT_ENGINE_TEST_SUITE(TdmExportTest);
+TALLYPORT_EVERY_WAY_TEST_SUITE(TdmExportTest);
 
-TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
+TEST(TdmExportEnginesTest, EveryWayReadsTheSame) {
     const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
     if (!server) {
         GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the comparison with PostgreSQL is skipped";
     }
     QStringList exports;
-    for (ConnectionWay way : {ConnectionWay::SqliteFile, ConnectionWay::PostgresServer}) {
+    for (ConnectionWay way :
+         {ConnectionWay::SqliteFile, ConnectionWay::PostgresServer, ConnectionWay::Odbc}) {
         const TestDatabase database(way, &*server);
         const std::unique_ptr<TOraSession> session = database.connect();
         createFixture(*session);
@@ -435,6 +511,7 @@ TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
             describeExport(source, at("1900-01-01 00:00:00.000"), at("2099-12-31 23:59:59.999")));
     }
     EXPECT_EQ(exports[0].toStdString(), exports[1].toStdString());
+    EXPECT_EQ(exports[0].toStdString(), exports[2].toStdString());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
                   "oraempty=odbc:\n");
     }
     ConnectionTarget resolve(const QString& server, bool direct = false) const {
-        return resolveConnectionTarget(server, direct, dir.path());
+        return resolveConnectionTarget(server, direct, AliasFiles::inFolder(dir.path()));
     }
     int errorOf(const QString& server, bool direct = false) const {
         try {
@@ -68,8 +68,20 @@ TEST_F(ConnectionTargetTest, AliasesNameSqliteFilesPostgresDatabasesOrOdbcConnec
 
 TEST_F(ConnectionTargetTest, NoAliasFileMeansAliasDotDbBesideTheProgram) {
     test::TempDir empty;
-    EXPECT_EQ(resolveConnectionTarget(u"xe"_s, false, empty.path()).sqliteFile,
-              empty.filePath(u"xe.db"_s));
+    EXPECT_EQ(
+        resolveConnectionTarget(u"xe"_s, false, AliasFiles::inFolder(empty.path())).sqliteFile,
+        empty.filePath(u"xe.db"_s));
+}
+
+// The installed program reads a machine-wide alias file; the files it names are the user's.
+TEST_F(ConnectionTargetTest, AliasFileApartFromTheDatabasesNamesFilesInTheDatabaseFolder) {
+    test::TempDir data;
+    const AliasFiles aliases{dir.filePath(u"aliases.ini"_s), data.path()};
+    EXPECT_EQ(resolveConnectionTarget(u"xe"_s, false, aliases).sqliteFile,
+              data.filePath(u"central.db"_s));
+    EXPECT_EQ(resolveConnectionTarget(u"vantora"_s, false, aliases).sqliteFile,
+              data.filePath(u"vantora.db"_s));
+    EXPECT_EQ(resolveConnectionTarget(u"net"_s, false, aliases).way, ConnectionWay::PostgresServer);
 }
 
 TEST_F(ConnectionTargetTest, DirectModeNamesHostPortAndDatabase) {

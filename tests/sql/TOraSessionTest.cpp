@@ -62,6 +62,35 @@ TEST_F(PostgresConnectTest, ServerErrorsCarryOracleNumbers) {
     EXPECT_EQ(connectError(noListener), oraerr::kNoListener);
 }
 
+// A connection the server ends: every statement after it says so and why, not merely that
+// there is no connection.
+TEST_F(PostgresConnectTest, LostConnectionSaysWhy) {
+    TOraSession ended;
+    server->configure(ended, server->adminDatabase);
+    ended.Connect();
+    TOraQuery pid(&ended);
+    pid.SetSQL(u"SELECT pg_backend_pid() AS pid"_s);
+    pid.Open();
+    const qint64 backend = pid.FieldByName(u"pid"_s).AsInteger();
+    pid.Close();
+
+    TOraSession admin;
+    server->configure(admin, server->adminDatabase);
+    admin.Connect();
+    admin.ExecSQL(u"SELECT pg_terminate_backend(%1)"_s.arg(backend));
+
+    for (int statement = 0; statement < 2; ++statement) {
+        try {
+            ended.ExecSQL(u"SELECT 1"_s);
+            ADD_FAILURE() << "a statement ran on an ended connection";
+        } catch (const EOraError& error) {
+            EXPECT_EQ(error.ErrorCode(), oraerr::kEndOfChannel) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(u"terminating connection"_s))
+                << error.message().toStdString();
+        }
+    }
+}
+
 class OraSessionTest : public EngineTest {
 protected:
     void SetUp() override {

@@ -1,4 +1,5 @@
 #include "sql/DatabaseDialect.h"
+#include "sql/ReadText.h"
 #include "sql/TOraValue.h"
 #include "tests/common/Values.h"
 
@@ -53,6 +54,18 @@ TEST(WholeSecondTest, PeriodBoundsSelectTheSameRowsAsMillisecondBounds) {
             EXPECT_EQ(fromBound <= text && text <= toBound, selectedWithMilliseconds) << row;
         }
     }
+}
+
+// The export's reads take the period's start up and cut its end, in whatever order a statement
+// names them.
+TEST(WholeSecondTest, ReadStatementsTakeTheStartUpAndCutTheEnd) {
+    const ReadText statement(u"SELECT 1 FROM DUAL WHERE :pDataDo >= :pDataOd"_s,
+                             [](QStringView) { return std::nullopt; });
+    const ReadArguments period{at("2024-03-01 00:00:00.500"), at("2024-03-31 23:59:59.999"), {}};
+    const auto end = std::get<BoundDateTime>(statement.value(period, 0));
+    const auto start = std::get<BoundDateTime>(statement.value(period, 1));
+    EXPECT_EQ(boundOnOracle(start.value, start.rounding), u"2024-03-01 00:00:01"_s);
+    EXPECT_EQ(boundOnOracle(end.value, end.rounding), u"2024-03-31 23:59:59"_s);
 }
 
 // The other databases keep the millisecond: their bounds are the value as it is.

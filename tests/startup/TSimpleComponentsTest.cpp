@@ -40,8 +40,8 @@ protected:
         createSampleDatabase(session, {.documents = 1, .contractors = 1});
     }
 
-    StartUpEnvironment environment(QStringList arguments = {}) {
-        StartUpEnvironment env{messages, std::move(arguments), &startLog, dir.path(), &clock};
+    StartUpEnvironment environment(StartUpOptions options = {}) {
+        StartUpEnvironment env{messages, std::move(options), &startLog, {dir.path(), {}}, &clock};
         env.settings.switches.ConnectDeadline = std::chrono::seconds(30);
         return env;
     }

@@ -1,14 +1,13 @@
-#include "schema/SchemaUpgrade.h"
-#include "sql/TOraSQL.h"
 #include "startup/MainModuleSettings.h"
-#include "startup/MessageSink.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "support/MachineSettings.h"
 #include "support/Text.h"
 #include "tests/common/TestDatabase.h"
+#include "tests/startup/AttemptRecordingMessageSink.h"
 #include "tests/startup/FakeClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -25,39 +25,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using std::chrono::milliseconds;
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using test::FakeClock;
-
-struct ShownMessage {
-    QString kind;
-    QString title;
-    QString text;
-    int attempt;  // connection attempts made when it was shown
-};
-
-class RecordingMessageSink final : public MessageSink {
-public:
-    explicit RecordingMessageSink(const int& attempts) : m_attempts(attempts) {}
-
-    void showError(const QString& title, const QString& text) override {
-        shown.push_back({u"error"_s, title, text, m_attempts});
-    }
-    void showInfo(const QString& title, const QString& text) override {
-        shown.push_back({u"info"_s, title, text, m_attempts});
-    }
-    bool ask(const QString& title, const QString& text) override {
-        shown.push_back({u"question"_s, title, text, m_attempts});
-        return answer;
-    }
-
-    std::vector<ShownMessage> shown;
-    bool answer = false;
-
-private:
-    const int& m_attempts;
-};
 
 // Each test starts from the built-in settings.
 class MainModuleTest : public ::testing::Test {
@@ -78,6 +48,15 @@ protected:
     }
     static std::function<void()> oracleError(int number, QString text = u"ORA text"_s) {
         return [number, text] { throw EOraError(number, text); };
+    }
+    // Opens the scratch folder's "central.db" as it is: no file is made.
+    SessionConnector openingCentral() {
+        return [this](TOraSession& session) {
+            ++attempts;
+            session.SetAliasFolder(dir.path());
+            session.SetServer(u"central"_s);
+            session.Connect();
+        };
     }
     SessionConnector connecting() {
         return [this](TOraSession& session) {
@@ -251,34 +230,55 @@ TEST_F(MainModuleTest, DeadlineIsASettingAndASuccessEndsTheRetries) {
     EXPECT_EQ(logLines().size(), 2);
 }
 
-// Neither a missing database file nor one that is not a database can appear by waiting: the
-// first failure ends the retries and says which file and why.
-TEST_F(MainModuleTest, UnusableDatabaseFileEndsTheRetriesAtOnce) {
+// An SQLite file of many tables cut short after two pages: "database disk image is malformed".
+QByteArray damagedDatabase(const TempDir& dir) {
+    const QString path = dir.filePath(u"whole.db"_s);
+    dir.write(u"whole.db"_s, {});
+    {
+        TOraSession session;
+        session.SetAliasFolder(dir.path());
+        session.SetServer(u"whole"_s);
+        session.Connect();
+        for (int table = 0; table < 50; ++table) {
+            session.ExecSQL(u"CREATE TABLE t%1 (a INTEGER, b TEXT)"_s.arg(table));
+        }
+    }
+    return dir.read(u"whole.db"_s).first(8192);
+}
+
+// None of these can be mended by waiting: the first failure ends the retries and says which
+// file and why.
+TEST_F(MainModuleTest, PermanentFailuresEndTheRetriesAtOnce) {
+    const QString file = dir.filePath(u"central.db"_s);
+    const QString aliases = dir.filePath(u"aliases.ini"_s);
     const struct {
         const char* name;
-        std::optional<QByteArray> content;  // none: no file
+        std::function<void()> make;
+        QString named;  // the file the diagnosis names
         QString cause;
     } cases[] = {
-        {"missing", std::nullopt, u"unable to open database file"_s},
-        {"not a database", QByteArray(4096, 'x'), u"file is not a database"_s},
+        {"missing", [] {}, file, u"unable to open database file"_s},
+        {"not a database", [&] { dir.write(u"central.db"_s, QByteArray(4096, 'x')); }, file,
+         u"file is not a database"_s},
+        {"damaged", [&] { dir.write(u"central.db"_s, damagedDatabase(dir)); }, file,
+         u"database disk image is malformed"_s},
+        {"alias file a folder", [&] { ASSERT_TRUE(QDir().mkdir(aliases)); }, aliases,
+         u"nie jest zwykłym plikiem"_s},
+        {"alias file too large",
+         [&] { dir.write(u"aliases.ini"_s, QByteArray(5 * 1024 * 1024, ';')); }, aliases,
+         u"jest za duży"_s},
     };
-    const QString file = dir.filePath(u"central.db"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
-        if (c.content) {
-            dir.write(u"central.db"_s, *c.content);
-        }
+        QFile::remove(aliases);
+        QDir().rmdir(aliases);
+        c.make();
         sink.shown.clear();
         const milliseconds start = clock.now();
         QString diagnosis;
         {
-            TdmMainODAC module(services([&](TOraSession& session) {
-                ++attempts;
-                session.SetAliasFolder(dir.path());
-                session.SetServer(u"central"_s);
-                session.Connect();
-            }));
+            TdmMainODAC module(services(openingCentral()));
             EXPECT_FALSE(module.GetSession().Connected());
             EXPECT_EQ(module.ErrorCount(), 1);
             diagnosis = module.LastConnectFailure();
@@ -286,16 +286,28 @@ TEST_F(MainModuleTest, UnusableDatabaseFileEndsTheRetriesAtOnce) {
         EXPECT_EQ(clock.now(), start);  // no wait for a retry that cannot help
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, diagnosis);
-        EXPECT_TRUE(diagnosis.contains(file)) << diagnosis.toStdString();
+        EXPECT_TRUE(diagnosis.contains(QDir::toNativeSeparators(c.named)))
+            << diagnosis.toStdString();
         EXPECT_TRUE(diagnosis.contains(c.cause)) << diagnosis.toStdString();
 
-        // Not claimed as the process's instance: once the file is there, a new module connects.
+        // Not claimed as the process's instance: once the file is mended, a new module connects.
         QFile::remove(file);
+        QFile::remove(aliases);
+        QDir().rmdir(aliases);
         dir.write(u"central.db"_s, {});
         TdmMainODAC mended(services(connecting()));
         EXPECT_TRUE(mended.GetSession().Connected());
         EXPECT_TRUE(mended.LastConnectFailure().isEmpty());
     }
+}
+
+// The command line reports the failure that ends the retries itself, in its last message.
+TEST_F(MainModuleTest, EndingFailureCanBeLeftToTheCaller) {
+    switches().ShowEndingFailure = false;
+    TdmMainODAC module(services(openingCentral()));
+    EXPECT_FALSE(module.GetSession().Connected());
+    EXPECT_THAT(sink.shown, IsEmpty());
+    EXPECT_TRUE(module.LastConnectFailure().contains(u"unable to open database file"_s));
 }
 
 TEST_F(MainModuleTest, StopOnFirstErrorLeavesAfterOneFailureWithoutClaimingTheProcess) {
@@ -430,209 +442,11 @@ TEST(StandardErrorMessageSinkTest, PrintsOneLinePerMessageAndAnswersNo) {
     std::fclose(stream);
     EXPECT_EQ(QString::fromUtf8(dir.read(u"stderr.txt"_s)),
               u"Błąd połączenia\nInformacja: Gotowe\nAktualizacja: wykonać ? Nie\n"_s);
+
+    // The message boxes' line breaks ("\n\r") leave no carriage return for a terminal.
+    EXPECT_EQ(withConsoleLineBreaks(u"Nr błędu: 12154\n\rBłędny alias\r\nkoniec"_s),
+              u"Nr błędu: 12154\nBłędny alias\nkoniec"_s);
 }
-
-// The module's work on a connected session, on both engines.
-class MainModuleEngineTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        module = std::make_unique<TdmMainODAC>(
-            MainModuleServices{.messages = sink,
-                               .settings = settings,
-                               .clock = clock,
-                               .connect =
-                                   [this](TOraSession& session) {
-                                       database().configure(session);
-                                       session.Connect();
-                                   },
-                               .schemaUpgrade = &upgrade,
-                               .logFilePath = database().dir().filePath(u"MainODAC.Log"_s)});
-        ASSERT_TRUE(module->GetSession().Connected());
-        run(u"CREATE TABLE tablesver (majversion integer, minversion integer)"_s);
-    }
-    void TearDown() override {
-        module.reset();
-        EngineTest::TearDown();
-    }
-
-    void run(const QString& sql) { module->GetSession().ExecSQL(sql); }
-    int count(const QString& table) {
-        TOraQuery query(&module->GetSession());
-        query.SetSQL(u"SELECT count(*) AS n FROM "_s + table);
-        query.Open();
-        return static_cast<int>(query.FieldByName(u"n"_s).AsInteger());
-    }
-
-    struct RecordingUpgrade final : SchemaUpgrade {
-        void UpgradeStructures(TOraSession&, int fromVersion, int toVersion) override {
-            upgrades.push_back({fromVersion, toVersion});
-        }
-        void AlterTables(TOraSession&) override { ++alterations; }
-        std::vector<std::pair<int, int>> upgrades;
-        int alterations = 0;
-    };
-
-    MainModuleSettings settings{initialConnectionSettings(MachineSettings()), {}};
-    FakeClock clock;
-    int attempts = 0;
-    RecordingMessageSink sink{attempts};
-    RecordingUpgrade upgrade;
-    std::unique_ptr<TdmMainODAC> module;
-};
-
-TEST_P(MainModuleEngineTest, TransactionsAndSavepoints) {
-    run(u"CREATE TABLE t (id integer)"_s);
-    module->StartTransaction();
-    run(u"INSERT INTO t VALUES (1)"_s);
-    module->StartTransaction();  // a clean open transaction is committed
-    run(u"INSERT INTO t VALUES (2)"_s);
-    EXPECT_THROW(run(u"INSERT INTO missing_table VALUES (3)"_s), EOraError);
-    module->StartTransaction();  // after a failure it is rolled back
-    run(u"INSERT INTO t VALUES (4)"_s);
-    module->Savepoint(u"before_five"_s);
-    run(u"INSERT INTO t VALUES (5)"_s);
-    module->RollbackToSavepoint(u"before_five"_s);
-    module->Commit();
-    EXPECT_EQ(count(u"t"_s), 2);  // 1 and 4
-    module->StartTransaction();
-    run(u"DELETE FROM t"_s);
-    module->Rollback();
-    EXPECT_EQ(count(u"t"_s), 2);
-}
-
-TEST_P(MainModuleEngineTest, TablesAreCachedByNumberAndModeAndClosedTogether) {
-    run(u"CREATE TABLE kasa (id integer)"_s);
-    run(u"INSERT INTO kasa VALUES (7)"_s);
-    TOraTable& readOnly = module->GetTable(3, u"KASA"_s, 0);
-    TOraTable& updatable = module->GetTable(3, u"KASA"_s, 1);
-    EXPECT_NE(&readOnly, &updatable);
-    EXPECT_EQ(&module->GetTable(3, u"KASA"_s, 5), &updatable);
-    EXPECT_EQ(&module->GetTable(3, u"other"_s, 1), &updatable);  // the number decides
-    updatable.Open();
-    EXPECT_EQ(updatable.FieldByName(u"id"_s).AsInteger(), 7);
-    module->CloseDBAccessTables();
-    EXPECT_FALSE(updatable.Active());
-
-    EXPECT_THROW(module->GetTable(201, u"KASA"_s, 0), Error);
-    EXPECT_THROW(module->GetTable(-1, u"KASA"_s, 0), Error);
-    EXPECT_THROW(module->GetTable(4, u"kasa; DROP TABLE kasa"_s, 0), Error);
-    EXPECT_TRUE(module->TableExists(u"kasa"_s));
-}
-
-TEST_P(MainModuleEngineTest, TableExistsByTrimmedNameInAnyCase) {
-    run(u"CREATE TABLE NaglDokRozch (id integer)"_s);
-    EXPECT_TRUE(module->TableExists(u" nagldokrozch\t"_s));
-    EXPECT_FALSE(module->TableExists(u"NAGLDOK"_s));
-    EXPECT_FALSE(module->TableExists(u"x' OR '1'='1"_s));
-}
-
-TEST_P(MainModuleEngineTest, StructureCheckReportsTheMissingObjects) {
-    run(u"CREATE TABLE aktor (id integer)"_s);
-    EXPECT_TRUE(module->CheckObjects(u"TABLE"_s, {u"Aktor"_s, u"TABLESVER"_s}));
-    EXPECT_FALSE(module->CheckObjects(u"TABLE"_s, {u"aktor"_s, u"bank"_s, u"Kasa"_s}));
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].title, u"Error"_s);
-    EXPECT_EQ(sink.shown[0].text,
-              u"Wśród obiektów typu TABLE nie odnaleziono następujących obiektów: BANK,KASA. "
-              "Program nie może zostać uruchomiony."_s);
-
-    sink.shown.clear();
-    EXPECT_FALSE(module->CheckStructures());  // the tables fail first: one message
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_TRUE(sink.shown[0].text.contains(u"obiektów: AUTO,BANK,BODZIAL,"_s));
-    EXPECT_FALSE(sink.shown[0].text.contains(u"AKTOR"_s));
-
-    settings.switches.CheckStructuresOn = false;
-    EXPECT_TRUE(module->CheckStructures());
-    EXPECT_EQ(sink.shown.size(), 1u);
-}
-
-TEST_P(MainModuleEngineTest, VersionCheckReportsOrOffersAnUpgrade) {
-    struct Case {
-        const char* name;
-        std::optional<std::pair<int, int>> row;
-        bool offerUpgrade;
-        bool answer;
-        QString title;  // empty: no message
-        QString text;
-        std::vector<std::pair<int, int>> upgrades;
-    };
-    const std::vector<Case> cases{
-        {"expected version", std::pair{2, 128}, false, false, {}, {}, {}},
-        {"newer schema",
-         std::pair{2, 129},
-         true,
-         false,
-         u"Błąd aplikacji"_s,
-         u"Uruchomiona wersja aplikacji (2.128) jest niewłaściwa dla struktur danych. Wymagana "
-         "jest wersja 2.129"_s,
-         {}},
-        {"no row counts as 2.0",
-         std::nullopt,
-         false,
-         false,
-         u"Aktualizacja oprogramowania"_s,
-         u"W celu aktualizacji oprogramowania do wersji (2.128), uruchom program biurowy !"_s,
-         {}},
-        {"older, upgrade declined",
-         std::pair{2, 127},
-         true,
-         false,
-         u"Aktualizacja oprogramowania"_s,
-         u"Vantora wymaga aktualizacji do wersji (2.128) - wykonać  ?"_s,
-         {}},
-        {"older, upgrade accepted",
-         std::pair{2, 50},
-         true,
-         true,
-         u"Aktualizacja oprogramowania"_s,
-         u"Vantora wymaga aktualizacji do wersji (2.128) - wykonać  ?"_s,
-         {{2050, 2128}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        run(u"DELETE FROM tablesver"_s);
-        if (c.row) {
-            run(u"INSERT INTO tablesver VALUES (%1, %2)"_s.arg(c.row->first).arg(c.row->second));
-        }
-        settings.switches.OfferUpgrade = c.offerUpgrade;
-        sink.answer = c.answer;
-        sink.shown.clear();
-        upgrade = {};
-        EXPECT_TRUE(module->CheckVersion());
-        if (c.title.isEmpty()) {
-            EXPECT_THAT(sink.shown, IsEmpty());
-        } else {
-            ASSERT_EQ(sink.shown.size(), 1u);
-            EXPECT_EQ(sink.shown[0].title, c.title);
-            EXPECT_EQ(sink.shown[0].text, c.text);
-        }
-        EXPECT_EQ(upgrade.upgrades, c.upgrades);
-        EXPECT_EQ(upgrade.alterations, 1);
-    }
-    settings.switches.CheckVersionOn = false;
-    run(u"DELETE FROM tablesver"_s);
-    upgrade = {};
-    sink.shown.clear();
-    EXPECT_TRUE(module->CheckVersion());
-    EXPECT_THAT(sink.shown, IsEmpty());
-    EXPECT_EQ(upgrade.alterations, 0);
-}
-
-TEST_P(MainModuleEngineTest, PingAndCheckConnectionReconnect) {
-    EXPECT_TRUE(module->Ping());
-    EXPECT_TRUE(module->CheckConnection());
-    module->Disconnect();
-    EXPECT_FALSE(module->Ping());
-    EXPECT_TRUE(module->CheckConnection());
-    EXPECT_TRUE(module->GetSession().Connected());
-}
-
-TALLYPORT_ENGINE_TEST_SUITE(MainModuleEngineTest);
 
 // Engine failures reach the diagnosis with the Oracle numbers it acts on.
 class MainModulePostgresTest : public MainModuleTest {

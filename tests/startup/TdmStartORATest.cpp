@@ -43,10 +43,10 @@ const QStringList kFailureLines{
     u"Powiadom Administratora systemu lub firme ORVEL "_s,
 };
 
-QByteArray printedBy(const QStringList& arguments, void (*use)(StartLog&)) {
+QByteArray printedBy(bool hidden, void (*use)(StartLog&)) {
     std::FILE* stream = std::tmpfile();
     {
-        ConsoleStartLog log(arguments, stream);
+        ConsoleStartLog log(hidden, stream);
         use(log);
     }
     std::rewind(stream);
@@ -60,7 +60,7 @@ QByteArray printedBy(const QStringList& arguments, void (*use)(StartLog&)) {
 }
 
 TEST(ConsoleStartLogTest, WritePadsTo66AndTheLineEndsWithWriteLnOrClose) {
-    const QByteArray printed = printedBy({}, [](StartLog& log) {
+    const QByteArray printed = printedBy(false, [](StartLog& log) {
         log.Show();
         log.Write(u"Uruchamianie"_s);
         log.WriteLn(u"OK"_s);
@@ -89,8 +89,8 @@ TEST(ConsoleStartLogTest, HideScreenAmongTheFirstFourParametersSilencesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const QByteArray printed =
-            printedBy(c.arguments, [](StartLog& log) { log.WriteLn(u"Koniec"_s); });
+        const QByteArray printed = printedBy(startLogHiddenBy(c.arguments),
+                                             [](StartLog& log) { log.WriteLn(u"Koniec"_s); });
         EXPECT_EQ(printed.isEmpty(), c.silent);
     }
 }
@@ -118,7 +118,7 @@ protected:
     LocalDatabaseStartEnvironment environment(StartLog& startLog, Clock& startClock) {
         return {.startLog = startLog,
                 .profiles = *profileList,
-                .programFolder = dir.filePath(u"program"_s),
+                .aliases = AliasFiles::inFolder(dir.filePath(u"program"_s)),
                 .machineSettings = machineSettings(),
                 .clock = startClock,
                 .tempFolder = dir.filePath(u"tmp"_s)};

@@ -48,8 +48,16 @@ TEST(AtomicFileTest, PublishesWholeAndLeavesNothingWhenAbandoned) {
     dir.write(u"f.txt"_s, "earlier");
     {
         AtomicFile file(dir.filePath(u"f.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half");
         EXPECT_EQ(dir.read(u"f.txt"_s), "earlier");
+    }
+    {
+        AtomicFile file(dir.filePath(u"f.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cancelled");
+        file.cancelWriting();
+        EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(dir.read(u"f.txt"_s), "earlier");
     EXPECT_EQ(entries(dir.path()), QStringList{u"f.txt"_s});
@@ -87,24 +95,49 @@ TEST(AtomicFileTest, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(dir.read(u"1.epp"_s), "export");
 }
 
-// Where no anonymous file can be made, a killed run leaves "<name>.XXXXXX"; the next writer of
-// that name removes it, but not one a live writer holds, nor files that are not its own.
+// Where no anonymous file can be made, a killed run leaves "<name>.tallyport-tmp-XXXXXX"; the
+// next writer of that name removes it, but not one a live writer holds, nor anything without
+// that exact mark.
 TEST(AtomicFileTest, RemovesOnlyItsOwnStaleLeftovers) {
     const test::TempDir dir;
-    for (const char* name :
-         {"1.epp.Ab12Cd", "1.epp.Live00", "1.epp.bak", "1.epp.Ab12Cd.x", "2.epp.Ab12Cd"}) {
+    for (const char* name : {"1.epp.tallyport-tmp-Ab12Cd", "1.epp.tallyport-tmp-Live00",
+                             "1.epp.Ab12Cd", "1.epp.tallyport-tmp-Ab12Cd.x",
+                             "1.epp.tallyport-tmp-Ab12C", "2.epp.tallyport-tmp-Ab12Cd"}) {
         dir.write(QString::fromLatin1(name), "x");
     }
     const int live =
-        ::open(QFile::encodeName(dir.filePath(u"1.epp.Live00"_s)).constData(), O_RDWR | O_CLOEXEC);
+        ::open(QFile::encodeName(dir.filePath(u"1.epp.tallyport-tmp-Live00"_s)).constData(),
+               O_RDWR | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     AtomicFile::save(dir.filePath(u"1.epp"_s), "export");
     ::close(live);
 
-    EXPECT_EQ(entries(dir.path()), (QStringList{u"1.epp"_s, u"1.epp.Ab12Cd.x"_s, u"1.epp.Live00"_s,
-                                                u"1.epp.bak"_s, u"2.epp.Ab12Cd"_s}));
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{u"1.epp"_s, u"1.epp.Ab12Cd"_s, u"1.epp.tallyport-tmp-Ab12C"_s,
+                           u"1.epp.tallyport-tmp-Ab12Cd.x"_s, u"1.epp.tallyport-tmp-Live00"_s,
+                           u"2.epp.tallyport-tmp-Ab12Cd"_s}));
+}
+
+// Copies a user keeps beside the files the program writes look like temporary names of other
+// programs; none of them is ever removed.
+TEST(AtomicFileTest, UsersCopiesBesideWrittenFilesSurvive) {
+    const QStringList copies = {u"1.epp.backup"_s,         u"marzec.epp.kopia1"_s,
+                                u"1.epp_INFO.stare1"_s,    u"tallyport.ini.backup"_s,
+                                u"tallyport.ini.Ab12Cd"_s, u"1.epp.Ab12Cd"_s};
+    for (const QString& written :
+         {u"1.epp"_s, u"1.epp_INFO"_s, u"marzec.epp"_s, u"tallyport.ini"_s}) {
+        SCOPED_TRACE(written.toStdString());
+        const test::TempDir dir;
+        for (const QString& copy : copies) {
+            dir.write(copy, "user's copy");
+        }
+        AtomicFile::save(dir.filePath(written), "new");
+        QStringList expected = copies + QStringList{written};
+        expected.sort();
+        EXPECT_EQ(entries(dir.path()), expected);
+    }
 }
 
 TEST(AtomicFileTest, FailuresNameTheFileAndTheSystemsReason) {
@@ -119,6 +152,20 @@ TEST(AtomicFileTest, FailuresNameTheFileAndTheSystemsReason) {
     EXPECT_EQ(entries(dir.path()), QStringList{u"taken"_s});
 }
 
+// Replacing a file needs only the folder's permission, but a file made read-only stays as it is,
+// for root too, as a write in place would be refused.
+TEST(AtomicFileTest, ReadOnlyFileIsNeverReplaced) {
+    const test::TempDir dir;
+    const QString path = dir.filePath(u"tallyport.ini"_s);
+    dir.write(u"tallyport.ini"_s, "read-only");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+    EXPECT_EQ(messageOf([&] { AtomicFile::save(path, "new"); }),
+              u"Nie można utworzyć pliku \"%1\": Permission denied"_s.arg(path));
+    EXPECT_EQ(dir.read(u"tallyport.ini"_s), "read-only");
+    EXPECT_EQ(entries(dir.path()), QStringList{u"tallyport.ini"_s});
+}
+
 // Only the last block does not fit: the earlier file stays and the error says why.
 TEST(AtomicFileTest, FullDiskFailsAndKeepsTheEarlierFile) {
     const test::SmallFileSystem disk(64 * 1024);
@@ -129,13 +176,17 @@ TEST(AtomicFileTest, FullDiskFailsAndKeepsTheEarlierFile) {
     AtomicFile::save(path, "good export");
     disk.leaveFree(32 * 1024);
 
-    const QString message = messageOf([&] {
+    {
         AtomicFile file(path);
-        file.write(QByteArray(28 * 1024, 'a'));
-        file.write(QByteArray(8 * 1024, 'b'));
-        file.publish();
-    });
-    EXPECT_EQ(message, u"Błąd zapisu pliku \"%1\": No space left on device"_s.arg(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(QByteArray(28 * 1024, 'a')), 28 * 1024);
+        EXPECT_EQ(file.write(QByteArray(8 * 1024, 'b')), -1);
+        // The first failure stays the reason; nothing is published.
+        EXPECT_EQ(file.write("c"), -1);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorString(),
+                  u"Błąd zapisu pliku \"%1\": No space left on device"_s.arg(path));
+    }
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "good export");

@@ -79,20 +79,21 @@ TEST(MachineSettingsTest, ReadsAndEditsAHandWrittenFile) {
     EXPECT_EQ(settings.readInteger(kStartKey, u"Count"), std::nullopt);
     EXPECT_EQ(settings.readBool(kStartKey, u"Count"), std::nullopt);
 
+    // The file keeps its own line ends.
     ASSERT_TRUE(settings.writeString(kStartKey, u"Startowac", u"1"));
     ASSERT_TRUE(settings.writeString(kStartKey, u"Linijka3", u"quit; "));
     EXPECT_EQ(QString::fromUtf8(dir.read(u"m.ini"_s)).toStdString(),
-              "; machine settings\n"
-              "[\\Software\\Orvel\\Vantora\\Profiles\\Default]\n"
-              "stationName=SERV\n"
-              "[\\Software\\Orvel\\Vantora\\Profiles\\Kasa1\\Extra]\n"
-              "[\\Software\\Orvel\\orastart]\n"
-              "Startowac=1\n"
-              "SCmd=Y=N\n"
-              "Count=12x\n"
-              "Linijka3=quit; \n"
-              "\n"
-              "[\\software\\orvel\\vantora\\profiles\\default]\n");
+              "; machine settings\r\n"
+              "[\\Software\\Orvel\\Vantora\\Profiles\\Default]\r\n"
+              "stationName=SERV\r\n"
+              "[\\Software\\Orvel\\Vantora\\Profiles\\Kasa1\\Extra]\r\n"
+              "[\\Software\\Orvel\\orastart]\r\n"
+              "Startowac=1\r\n"
+              "SCmd=Y=N\r\n"
+              "Count=12x\r\n"
+              "Linijka3=quit; \r\n"
+              "\r\n"
+              "[\\software\\orvel\\vantora\\profiles\\default]\r\n");
 }
 
 TEST(MachineSettingsTest, RefusesWhatItCannotStore) {

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a folder of its own: installs what is missing, configures the
+# installed program (files in the user's and the machine's folders), builds and packages it.
+# Prints the package's path on its last line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TALLYPORT_PACKAGE_BUILD:-$root/build-package}
+
+"$root/scripts/setup.sh" >&2
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYPORT_BUILD_TESTS=OFF \
+    -DTALLYPORT_INSTALLED_LAYOUT=ON -DCMAKE_INSTALL_PREFIX=/usr >&2
+cmake --build "$build" -j "$(nproc)" >&2
+rm -f "$build"/tallyport_*.deb
+(cd "$build" && cpack -G DEB >&2)
+ls "$build"/tallyport_*.deb

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "source/ExportSource.h"
+#include "source/SideRows.h"
+
+#include <QHash>
+
+#include <memory>
+#include <span>
+
+namespace tallyport {
+
+class ReadConnection;
+class RowReader;
+
+// The side reads of the document list, a chunk of documents at a time: their VAT rows,
+// payments, settled prepayments, payment forms and lines, and those of the earlier states they
+// name, each read with one statement keyed by the chunk's keys and prepared once. A chunk's
+// rows are dropped when the next chunk is read.
+class ChunkReads {
+public:
+    explicit ChunkReads(ReadConnection& connection);
+    ~ChunkReads();
+    ChunkReads(const ChunkReads&) = delete;
+    ChunkReads& operator=(const ChunkReads&) = delete;
+
+    // Reads the rows of `documents` and their earlier states in place of the last chunk's.
+    void read(std::span<const SalesDocument> documents);
+
+    // The sums of the document's list row, from its rows.
+    SalesSums salesSumsOf(const SalesDocument& document) const;
+    DocumentReads readsOf(const SalesDocument& document) const;
+
+private:
+    struct Lines {
+        int count = 0;
+        std::array<qint64, std::tuple_size_v<GtuMarkers>> gtuSums{};
+    };
+    struct EarlierState {
+        DateTime issued;
+        QString number;
+    };
+
+    void readProductMarkers(ReadConnection& connection);
+    void readHeaderRows(std::span<const qint64> headers);
+    void readDocumentRows(std::span<const qint64> documents);
+    void readEarlierStates(std::span<const qint64> earlierStates);
+    const HeaderRows& rowsOf(qint64 header) const;
+
+    std::unique_ptr<RowReader> m_vat;
+    std::unique_ptr<RowReader> m_payments;
+    std::unique_ptr<RowReader> m_settled;
+    std::unique_ptr<RowReader> m_forms;
+    std::unique_ptr<RowReader> m_lines;
+    std::unique_ptr<RowReader> m_earlierStates;
+
+    QHash<qint64, GtuMarkers> m_productMarkers;  // the GTU dictionary, by product
+
+    QHash<qint64, HeaderRows> m_headerRows;  // of the chunk's documents and earlier states
+    QHash<qint64, PaymentForm> m_paymentForms;
+    QHash<qint64, Lines> m_documentLines;
+    QHash<qint64, EarlierState> m_earlierStateHeaders;  // head-office ones only
+};
+
+}  // namespace tallyport

@@ -1,0 +1,313 @@
+#include "sql/PqRowReader.h"
+
+#include "sql/DatabaseDialect.h"
+#include "sql/EOraError.h"
+#include "sql/TOraValue.h"
+#include "support/Error.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rows a walk fetches at a time.
+constexpr int kWalkFetchRows = 1000;
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+[[noreturn]] void raise(PGconn* connection, const PGresult* result) {
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = result != nullptr ? PQresultErrorMessage(result) : nullptr;
+    if (message == nullptr || *message == '\0') {
+        message = PQerrorMessage(connection);
+    }
+    const DriverError error{QString::fromLatin1(state), {}, QString::fromUtf8(message)};
+    throw postgresDialect().toOraError(OraErrorContext::Statement, error);
+}
+
+Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
+    Result result(raw);
+    if (result == nullptr || PQresultStatus(result.get()) != expected) {
+        raise(connection, result.get());
+    }
+    return result;
+}
+
+// Runs a command whose failure does not matter: the clean-up of a run that may have failed.
+void runQuietly(PGconn* connection, const QByteArray& command) {
+    Result(PQexec(connection, command.constData()));
+}
+
+// "$1", "$2", ... for the "?" placeholders of a statement that holds no other question mark.
+QByteArray numberedPlaceholders(const ReadText& statement) {
+    const QByteArray text = statement.text().toUtf8();
+    QByteArray numbered;
+    numbered.reserve(text.size() + static_cast<qsizetype>(statement.placeholderCount()) * 4);
+    std::size_t count = 0;
+    for (const char c : text) {
+        if (c == '?') {
+            numbered += '$' + QByteArray::number(static_cast<qulonglong>(++count));
+        } else {
+            numbered += c;
+        }
+    }
+    if (count != statement.placeholderCount()) {
+        throw Error(u"Znak zapytania poza parametrami odczytu: %1"_s.arg(statement.text()));
+    }
+    return numbered;
+}
+
+QByteArray statementName(const char* kind) {
+    static std::atomic<qulonglong> counter{0};
+    return QByteArray("tallyport_") + kind + '_' + QByteArray::number(++counter);
+}
+
+[[noreturn]] void notA(const char* what, const char* value) {
+    throw Error(
+        u"Wartość '%1' nie jest %2"_s.arg(QString::fromUtf8(value), QString::fromUtf8(what)));
+}
+
+// Decimal text as PostgreSQL prints numbers: a sign, digits, a point. Up to four decimals are
+// taken exactly here; longer texts go through the general parser, which rounds.
+Money parseMoney(const char* text, int length) {
+    const char* p = text;
+    const char* end = text + length;
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++wholeDigits) {
+        whole = whole * 10 + (*p - '0');
+    }
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fractionDigits) {
+            fraction = fraction * 10 + (*p - '0');
+        }
+    }
+    if (p == end && wholeDigits + fractionDigits > 0 && wholeDigits <= 14 && fractionDigits <= 4) {
+        for (int i = fractionDigits; i < 4; ++i) {
+            fraction *= 10;
+        }
+        const std::int64_t units = whole * Money::kScale + fraction;
+        return Money::fromUnits(negative ? -units : units);
+    }
+    const std::optional<Money> parsed = Money::parse(QString::fromLatin1(text, length));
+    if (!parsed) {
+        notA("kwotą", text);
+    }
+    return *parsed;
+}
+
+// "YYYY-MM-DD[ HH:MM:SS[.fff]]" as PostgreSQL prints a timestamp in the ISO date style, which
+// Qt's driver sets on its connections; digits past the millisecond are cut.
+DateTime parseDateTime(const char* text, int length) {
+    const auto number = [text, length](int from, int digits, int& value) {
+        if (from + digits > length) {
+            return false;
+        }
+        value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    bool ok = number(0, 4, year) && text[4] == '-' && number(5, 2, month) && text[7] == '-' &&
+              number(8, 2, day);
+    if (ok && length > 10) {
+        ok = text[10] == ' ' && number(11, 2, hour) && text[13] == ':' && number(14, 2, minute) &&
+             text[16] == ':' && number(17, 2, second);
+    }
+    if (ok && length > 19) {
+        ok = text[19] == '.';
+        for (int i = 20, scale = 100; ok && i < length; ++i, scale /= 10) {
+            ok = text[i] >= '0' && text[i] <= '9';
+            ms += (text[i] - '0') * scale;  // nothing past the millisecond, where scale is 0
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!ok || !date.isValid() || !time.isValid()) {
+        notA("datą", text);
+    }
+    return DateTime::fromQDateTime(QDateTime(date, time, Qt::UTC));
+}
+
+class PqRowReader : public RowReader {
+public:
+    PqRowReader(PGconn* connection, const ReadText& statement, ReadMode mode)
+        : m_connection(connection),
+          m_statement(statement),
+          m_mode(mode),
+          m_text(numberedPlaceholders(statement)) {
+        if (m_mode == ReadMode::Result) {
+            m_name = statementName("read");
+            checked(m_connection,
+                    PQprepare(m_connection, m_name.constData(), m_text.constData(),
+                              static_cast<int>(m_statement.placeholderCount()), nullptr),
+                    PGRES_COMMAND_OK);
+        } else {
+            m_name = statementName("walk");
+        }
+    }
+
+    // A statement or cursor left behind would stay with the connection for its lifetime.
+    ~PqRowReader() override {
+        m_result.reset();
+        if (m_mode == ReadMode::Result) {
+            runQuietly(m_connection, "DEALLOCATE " + m_name);
+        } else if (m_cursorOpen) {
+            runQuietly(m_connection, "CLOSE " + m_name);
+        }
+    }
+
+    PqRowReader(const PqRowReader&) = delete;
+    PqRowReader& operator=(const PqRowReader&) = delete;
+
+    void run(const ReadArguments& arguments) override {
+        const std::size_t count = m_statement.placeholderCount();
+        std::vector<QByteArray> texts(count);
+        std::vector<const char*> values(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = m_statement.value(arguments, i);
+            texts[i] =
+                std::holds_alternative<qint64>(value)
+                    ? QByteArray::number(std::get<qint64>(value))
+                    : oravalue::dateTimeText(std::get<BoundDateTime>(value).value).toLatin1();
+            values[i] = texts[i].constData();
+        }
+        m_result.reset();
+        m_row = -1;
+        if (m_mode == ReadMode::Result) {
+            m_result =
+                checked(m_connection,
+                        PQexecPrepared(m_connection, m_name.constData(), static_cast<int>(count),
+                                       values.data(), nullptr, nullptr, 0),
+                        PGRES_TUPLES_OK);
+            return;
+        }
+        if (m_cursorOpen) {
+            checked(m_connection, PQexec(m_connection, ("CLOSE " + m_name).constData()),
+                    PGRES_COMMAND_OK);
+            m_cursorOpen = false;
+        }
+        const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + m_text;
+        checked(m_connection,
+                PQexecParams(m_connection, declare.constData(), static_cast<int>(count), nullptr,
+                             values.data(), nullptr, nullptr, 0),
+                PGRES_COMMAND_OK);
+        m_cursorOpen = true;
+    }
+
+    bool next() override {
+        if (m_result != nullptr && m_row + 1 < PQntuples(m_result.get())) {
+            ++m_row;
+            return true;
+        }
+        if (!m_cursorOpen) {
+            return false;
+        }
+        const QByteArray fetch =
+            "FETCH FORWARD " + QByteArray::number(kWalkFetchRows) + " FROM " + m_name;
+        m_result.reset();  // one block of rows at a time
+        m_result = checked(m_connection, PQexec(m_connection, fetch.constData()), PGRES_TUPLES_OK);
+        m_row = 0;
+        if (PQntuples(m_result.get()) == 0) {
+            checked(m_connection, PQexec(m_connection, ("CLOSE " + m_name).constData()),
+                    PGRES_COMMAND_OK);
+            m_cursorOpen = false;
+            return false;
+        }
+        return true;
+    }
+
+    bool isNull(int column) const override {
+        return PQgetisnull(m_result.get(), m_row, column) != 0;
+    }
+
+    qint64 integer(int column) const override {
+        const char* value = PQgetvalue(m_result.get(), m_row, column);
+        const char* end = value + PQgetlength(m_result.get(), m_row, column);
+        qint64 number = 0;
+        const auto [rest, error] = std::from_chars(value, end, number);
+        if (error == std::errc() && rest == end) {
+            return number;
+        }
+        // A whole number from an exact numeric column: "12.00".
+        return std::llround(money(column).toDouble());
+    }
+
+    Money money(int column) const override {
+        if (isNull(column)) {
+            return Money();
+        }
+        return parseMoney(PQgetvalue(m_result.get(), m_row, column),
+                          PQgetlength(m_result.get(), m_row, column));
+    }
+
+    QString text(int column) const override {
+        const int length = PQgetlength(m_result.get(), m_row, column);
+        return length == 0 ? QString()
+                           : QString::fromUtf8(PQgetvalue(m_result.get(), m_row, column), length);
+    }
+
+    DateTime dateTime(int column) const override {
+        if (isNull(column)) {
+            return DateTime();
+        }
+        return parseDateTime(PQgetvalue(m_result.get(), m_row, column),
+                             PQgetlength(m_result.get(), m_row, column));
+    }
+
+private:
+    PGconn* m_connection;
+    ReadText m_statement;
+    ReadMode m_mode;
+    QByteArray m_text;  // with $n placeholders
+    QByteArray m_name;  // of the prepared statement or the cursor
+    bool m_cursorOpen = false;
+    Result m_result;
+    int m_row = -1;
+};
+
+class PqReadConnection : public ReadConnection {
+public:
+    explicit PqReadConnection(PGconn* connection) : m_connection(connection) {}
+
+    std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
+        return std::make_unique<PqRowReader>(m_connection, statement, mode);
+    }
+
+private:
+    PGconn* m_connection;
+};
+
+}  // namespace
+
+std::unique_ptr<ReadConnection> openPqReadConnection(const QVariant& driverHandle) {
+    PGconn* connection =
+        driverHandle.isValid() ? *static_cast<PGconn* const*>(driverHandle.constData()) : nullptr;
+    if (connection == nullptr) {
+        throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
+    }
+    return std::make_unique<PqReadConnection>(connection);
+}
+
+}  // namespace tallyport

@@ -1,0 +1,19 @@
+#include "sql/RowReader.h"
+
+#include "sql/PqRowReader.h"
+#include "sql/QtRowReader.h"
+#include "sql/TOraSession.h"
+
+#include <QSqlDriver>
+
+namespace tallyport {
+
+std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session) {
+    const QSqlDatabase& connection = session.database();
+    if (connection.driverName() == u"QPSQL") {
+        return openPqReadConnection(connection.driver()->handle());
+    }
+    return openQtReadConnection(connection, {session.Dialect(), session.Way()});
+}
+
+}  // namespace tallyport

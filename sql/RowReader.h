@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sql/ReadText.h"
+#include "support/DateTime.h"
+#include "support/Money.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tallyport {
+
+class TOraSession;
+
+// One read statement of the export, prepared once and run any number of times, its rows read
+// forward by column position (the order of the select list). A null value reads as "", 0,
+// money 0 and the zero date-time. Database errors raise EOraError.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+
+    // Runs the statement afresh; the rows of an earlier run are dropped.
+    virtual void run(const ReadArguments& arguments) = 0;
+    // Moves to the next row; false after the last.
+    virtual bool next() = 0;
+
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual Money money(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual DateTime dateTime(int column) const = 0;
+};
+
+enum class ReadMode {
+    // The whole result is read at once: a chunk's side rows.
+    Result,
+    // The rows are stepped while other statements of the connection run between them: the
+    // document list, whose chunks are completed by side reads as it goes.
+    Walk
+};
+
+// The engine's own way to run the export's reads on a session's open connection. Its readers
+// must not outlive it, nor it the session's connection.
+class ReadConnection {
+public:
+    virtual ~ReadConnection() = default;
+    virtual std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) = 0;
+};
+
+// libpq on a PostgreSQL connection of Qt's own driver, whose client costs several times
+// libpq's on the same rows; Qt Sql on every other (SQLite, where it costs nothing measurable
+// against the engine, and ODBC).
+std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
+
+}  // namespace tallyport
