@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
@@ -170,6 +171,10 @@ TEST_F(TfExportTest, ExportsThePeriodOfThePickersAndRemembersIt) {
     ASSERT_EQ(numbers.size(), 2);
     EXPECT_EQ(numbers[0], numbers[1]);
     EXPECT_GT(numbers[0].toInt(), 5);
+    // The window says where the file went and what it holds, without a message box.
+    EXPECT_EQ(window->statusLine()->text(),
+              u"Zapisano plik eksportu: %1 (dokumentów: %2)"_s.arg(
+                  QDir::toNativeSeparators(exported.fileName()), numbers[0]));
 }
 
 TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
@@ -188,25 +193,51 @@ TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
     EXPECT_EQ(messages.shown[0].kind, u"info");
     EXPECT_EQ(messages.shown[0].text, u"Eksport przerwany przez użytkownika");
     EXPECT_FALSE(window->waitingWindow()->isVisible());
+    EXPECT_TRUE(window->statusLine()->text().isEmpty());
     EXPECT_EQ(dir.read(u"out/1.epp"_s), earlier);
     EXPECT_EQ(QDir(dir.filePath(u"out"_s)).entryList(QDir::Files).size(), 2);  // and its summary
     EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
 }
 
-TEST_F(TfExportTest, PressesDuringARunDoNotStartAnother) {
+// Clicks made during a run, handled at once or still queued when it ends, start nothing.
+TEST_F(TfExportTest, ClicksDuringARunStartNothing) {
     open();
     choosePeriod(kMarchFrom, kMarchTo);
     window->Dir()->setText(dir.filePath(u"out"_s));
-    bool stillRunning = false;
+    bool disabledWhileRunning = false;
     QTimer::singleShot(0, window.get(), [&] {
+        disabledWhileRunning = window->exportRunning() && window->waitingWindow()->isVisible() &&
+                               !window->bExpDok()->isEnabled() && !window->BitBtn1()->isEnabled() &&
+                               !window->acEmisje()[5]->isEnabled();
         window->bExpDok()->click();
         window->BitBtn1()->click();  // would open the modal dialog in the middle of the run
-        stillRunning = window->exportRunning() && window->waitingWindow()->isVisible();
+        for (QPushButton* button : {window->bExpDok(), window->BitBtn1()}) {
+            const QPointF centre = QRectF(button->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(type, centre, button->mapToGlobal(centre),
+                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            }
+        }
     });
     window->bExpDok()->click();
-    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"out/1.epp"_s)));
+
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&dialogOpened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogOpened = true;
+            dialog->close();
+        }
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_TRUE(window->bExpDok()->isEnabled());
+    EXPECT_TRUE(window->BitBtn1()->isEnabled());
+    EXPECT_TRUE(window->acEmisje()[5]->isEnabled());
 }
 
 TEST_F(TfExportTest, ClosingDuringARunStopsItAndThenCloses) {
