@@ -48,6 +48,8 @@ QLabel* boldLabel(const QString& caption, QWidget* parent) {
 QPushButton* boldButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setFont(windowFont(true));
+    // Enter presses the focused button; outside a dialog Qt does that only when told.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -32,6 +32,7 @@ TfWaiting::TfWaiting(QWidget* parent)
     m_stage->setWordWrap(true);
     m_count->setAlignment(Qt::AlignCenter);
     m_progress->setTextVisible(false);
+    m_cancel->setAutoDefault(true);  // Enter presses it, as in a dialog
     connect(m_cancel, &QPushButton::clicked, this, &TfWaiting::requestCancel);
 
     auto* layout = new QVBoxLayout(this);

@@ -20,10 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,63 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     // The refused connections are logged in the log folder, never in the working folder (where
     // this test once left a MainODAC.Log that got committed).
     EXPECT_FALSE(QFile::exists(u"MainODAC.Log"_s));
+}
+
+// The keyboard as on a Windows desktop: each field one Tab stop, the group accelerators on the
+// date, Enter presses the focused button, typing edits the focused date.
+class TfExportKeyboardTest : public TfExportTest {
+protected:
+    void SetUp() override {
+        TfExportTest::SetUp();
+        open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+};
+
+TEST_F(TfExportKeyboardTest, TabVisitsEachFieldOnce) {
+    window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (press(Qt::Key_Tab); QApplication::focusWidget() != visited.front() && visited.size() < 30;
+         press(Qt::Key_Tab)) {
+        visited << QApplication::focusWidget();
+    }
+    ASSERT_GE(visited.size(), 5);
+    EXPECT_EQ(visited.mid(0, 5),
+              (QList<QWidget*>{window->gbOd()->dateEdit(), window->gbOd()->timeEdit(),
+                               window->gbDo()->dateEdit(), window->gbDo()->timeEdit(),
+                               window->Dir()->lineEdit()}));
+    // Then the folder button and the three buttons, and round again.
+    EXPECT_EQ(visited.size(), 9);
+    EXPECT_EQ(visited.mid(6),
+              (QList<QWidget*>{window->bExpDok(), window->BitBtn1(), window->bZamknij()}));
+}
+
+TEST_F(TfExportKeyboardTest, AcceleratorsLandOnTheDate) {
+    for (const auto& [key, box] :
+         {std::pair(Qt::Key_O, window->gbOd()), std::pair(Qt::Key_D, window->gbDo())}) {
+        box->timeEdit()->setFocus();
+        press(key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box->dateEdit()) << box->title().toStdString();
+    }
+}
+
+TEST_F(TfExportKeyboardTest, TypingIntoAFocusedDateEditsIt) {
+    window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), u"20240215"_s);
+    EXPECT_EQ(window->gbOd()->moment().date(), QDate(2024, 2, 15));
+}
+
+TEST_F(TfExportKeyboardTest, EnterPressesTheFocusedButton) {
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        window->show();
+        window->bZamknij()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->bZamknij(), static_cast<Qt::Key>(key));
+        EXPECT_FALSE(window->isVisible()) << key;
+    }
 }
 
 }  // namespace
