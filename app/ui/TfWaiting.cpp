@@ -44,7 +44,6 @@ TfWaiting::TfWaiting(QWidget* parent)
 }
 
 void TfWaiting::start() {
-    m_cancelRequested = false;
     m_cancelRefused = false;
     m_cancel->setEnabled(true);
     m_progress->setRange(0, 0);  // no total yet: the bar runs as an activity indicator
@@ -103,7 +102,6 @@ void TfWaiting::closeEvent(QCloseEvent* event) {
 }
 
 void TfWaiting::requestCancel() {
-    m_cancelRequested = true;
     m_cancel->setEnabled(false);
     emit stopRequested();
 }

@@ -25,7 +25,6 @@ public:
     void showProgress(qsizetype written, qsizetype total);
     // The run is past the point where it could stop: says that the file is written.
     void showCancelRefused();
-    bool cancelRequested() const { return m_cancelRequested; }
     // What "Przerwij" does.
     void requestCancel();
 
@@ -47,7 +46,6 @@ private:
     QLabel* m_count;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
-    bool m_cancelRequested = false;
     bool m_cancelRefused = false;
 };
 
