@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
+    qt6-translations-l10n
     libgtest-dev libgmock-dev
     postgresql
     sqlite3 libsqlite3-dev
