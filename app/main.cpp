@@ -8,6 +8,7 @@
 #include "startup/ProgramFiles.h"
 #include "support/Log.h"
 #include "ui/DialogMessageSink.h"
+#include "ui/PolishQtTexts.h"
 #include "ui/TfExport.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
+    const PolishQtTexts qtTexts;
     DialogMessageSink messages;
     TfExport window(messages, command.startUp, preparedProgramFiles());
     window.show();
