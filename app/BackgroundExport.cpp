@@ -7,9 +7,8 @@
 
 namespace tallyport {
 
-BackgroundExport::BackgroundExport(const TOraSession& connectLike, QString iniPath,
-                                   ExportRequest request)
-    : m_connectLike(connectLike), m_iniPath(std::move(iniPath)), m_request(std::move(request)) {}
+BackgroundExport::BackgroundExport(const TOraSession& connectLike, Work work)
+    : m_connectLike(connectLike), m_work(std::move(work)) {}
 
 BackgroundExport::~BackgroundExport() {
     if (m_thread) {
@@ -24,12 +23,28 @@ void BackgroundExport::start() {
     m_thread->start();
 }
 
-void BackgroundExport::cancel() {
+bool BackgroundExport::cancel() {
+    const std::lock_guard lock(m_lock);
+    if (m_publishing) {
+        return false;
+    }
     m_cancelRequested = true;
-    const std::lock_guard lock(m_statementLock);
     if (m_statement != nullptr) {
         m_statement->cancel();
     }
+    return true;
+}
+
+bool BackgroundExport::beginPhase(ExportPhase phase) {
+    if (phase == ExportPhase::Publishing) {
+        const std::lock_guard lock(m_lock);
+        if (m_cancelRequested) {
+            return false;
+        }
+        m_publishing = true;
+    }
+    emit phaseBegins(phase);
+    return true;
 }
 
 QString BackgroundExport::result() const {
@@ -46,20 +61,22 @@ void BackgroundExport::run() {
         session.Connect();
         StatementCancel statement(session);
         {
-            const std::lock_guard lock(m_statementLock);
+            const std::lock_guard lock(m_lock);
             m_statement = &statement;
         }
         ExportObserver observer;
         observer.progress = [this](qsizetype written, qsizetype total) {
+            m_documentsWritten = written;
             emit progress(written, total);
         };
         observer.cancelRequested = [this] { return m_cancelRequested.load(); };
+        observer.phaseBegins = [this](ExportPhase phase) { return beginPhase(phase); };
         try {
-            m_exportFile = runExport(m_iniPath, session, m_request, observer);
+            m_exportFile = m_work(session, observer);
         } catch (...) {
             m_failure = std::current_exception();
         }
-        const std::lock_guard lock(m_statementLock);
+        const std::lock_guard lock(m_lock);
         m_statement = nullptr;
     } catch (...) {
         m_failure = std::current_exception();

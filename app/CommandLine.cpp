@@ -168,6 +168,12 @@ CommandLine readUpgrade(const OptionValues& values, const QStringList&, QDate) {
     return line;
 }
 
+CommandLine readCheck(const OptionValues&, const QStringList&, QDate) {
+    CommandLine line;
+    line.command = CommandLine::Command::Check;
+    return line;
+}
+
 CommandLine readVerify(const OptionValues& values, const QStringList& operands, QDate) {
     if (operands.isEmpty()) {
         return invalid(u"Podaj plik eksportu do sprawdzenia"_s);
@@ -192,6 +198,7 @@ const CommandSyntax* syntaxOf(const QString& word) {
     static const CommandSyntax kCommands[] = {
         {u"export"_s, {u"--from"_s, u"--to"_s, u"--month"_s, u"--dir"_s}, 0, readExport},
         {u"upgrade"_s, {u"--scripts"_s}, 0, readUpgrade},
+        {u"check"_s, {}, 0, readCheck},
         {u"verify"_s, {u"--summary"_s}, 1, readVerify},
     };
     for (const CommandSyntax& syntax : kCommands) {
@@ -262,6 +269,10 @@ QString usageText() {
            u"  tallyport upgrade [--scripts KATALOG] [-P=PROFIL]\n"
            u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
            u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
+           u"  tallyport check [-P=PROFIL]\n"
+           u"      czy eksport może tu działać: pliki programu, baza danych, serwer, wersja\n"
+           u"      struktur danych, zapamiętane OutputDir i DataExportu, dokumenty bieżącego\n"
+           u"      miesiąca.\n"
            u"  tallyport verify PLIK.epp [--summary PLIK.epp_INFO]\n"
            u"      sprawdzenie pliku eksportu (i jego podsumowania) przed importem; wypisuje\n"
            u"      każdy błąd z numerem wiersza. Kod wyjścia 0 plik poprawny, 1 są błędy,\n"

@@ -14,7 +14,7 @@ namespace tallyport {
 // The command line, read once: the command with its options, and the start-up's switches
 // ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line.
 struct CommandLine {
-    enum class Command { Window, Help, Version, Export, Upgrade, Verify, Invalid };
+    enum class Command { Window, Help, Version, Export, Upgrade, Check, Verify, Invalid };
 
     Command command = Command::Window;
     StartUpOptions startUp;

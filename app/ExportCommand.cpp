@@ -1,6 +1,7 @@
 #include "app/ExportCommand.h"
 
 #include "app/CancelOnInterrupt.h"
+#include "app/CommandOutput.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
@@ -20,11 +21,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
 
 // One line on a terminal, rewritten in place; nothing when the stream is a file or a pipe.
 class TerminalProgress {
@@ -66,11 +62,8 @@ int runExportCommand(const CommandLine& command, const ProgramFiles& files, std:
     }
     StandardErrorMessageSink messages(err);
     HeadlessStartUp startUp(messages, command.startUp, files, err);
-    std::unique_ptr<TSimpleComponents> components;
-    try {
-        components = startUp.open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
-    } catch (const Error& error) {
-        printLine(err, error.message());
+    const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
+    if (!components) {
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "app/HeadlessStartUp.h"
 
+#include "app/CommandOutput.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmStartORA.h"
 #include "support/Error.h"
@@ -42,6 +43,15 @@ std::unique_ptr<TSimpleComponents> HeadlessStartUp::open(TSimpleCompParts parts)
             throw;
         }
         throw Error(error.message() + u": "_s + withConsoleLineBreaks(error.diagnosis()));
+    }
+}
+
+std::unique_ptr<TSimpleComponents> HeadlessStartUp::openForExport(std::FILE* err) {
+    try {
+        return open(scpMainOdac | scpGlobalReg | scpLocalReg | scpUserReg);
+    } catch (const Error& error) {
+        printLine(err, error.message());
+        return nullptr;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // Raises Error "Brak połączenia z bazą danych" with the last failure's diagnosis when no
     // connection could be made. What it returns must be released before this object.
     std::unique_ptr<TSimpleComponents> open(TSimpleCompParts parts);
+    // What the export opens: the main module and the three registries. Null when no connection
+    // could be made, the failure printed to `err`.
+    std::unique_ptr<TSimpleComponents> openForExport(std::FILE* err);
 
     // The connection's switches, for a command to set before `open`.
     ConnectionSwitches& switches() { return m_environment.settings.switches; }

@@ -1,5 +1,6 @@
 #include "app/VerifyCommand.h"
 
+#include "app/CommandOutput.h"
 #include "support/Error.h"
 #include "verify/ExportFileVerification.h"
 
@@ -12,11 +13,6 @@ namespace {
 constexpr int kClean = 0;
 constexpr int kFindings = 1;
 constexpr int kUnreadable = 2;
-
-void printLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stream);
-}
 
 QString fileOf(const ExportFileVerification& result, FindingFile file) {
     return file == FindingFile::Export ? result.exportPath : result.summaryPath.value_or(QString());

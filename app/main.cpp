@@ -1,5 +1,6 @@
 // Tallyport: the export window, or with a command the same export without a window.
 
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/UpgradeCommand.h"
@@ -7,6 +8,7 @@
 #include "startup/ProgramFiles.h"
 #include "support/Log.h"
 #include "ui/DialogMessageSink.h"
+#include "ui/PolishQtTexts.h"
 #include "ui/TfExport.h"
 
 #include <QApplication>
@@ -45,6 +47,7 @@ int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
+    const PolishQtTexts qtTexts;
     DialogMessageSink messages;
     TfExport window(messages, command.startUp, preparedProgramFiles());
     window.show();
@@ -85,6 +88,8 @@ int runCommand(int argc, char** argv, const CommandLine& command) {
             return runExportCommand(command, preparedProgramFiles());
         case CommandLine::Command::Upgrade:
             return runUpgradeCommand(command, preparedProgramFiles());
+        case CommandLine::Command::Check:
+            return runCheckCommand(command, preparedProgramFiles());
         case CommandLine::Command::Verify:
             return runVerifyCommand(command);
         case CommandLine::Command::Window:

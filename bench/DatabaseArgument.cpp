@@ -43,4 +43,21 @@ void setSessionTargetFromArgument(TOraSession& session, const QString& argument,
     session.SetDirect(true);
 }
 
+void reachThroughOdbc(TOraSession& session, const QString& folder) {
+    const QString server = session.Server();  // HOST:PORT/DBNAME
+    const qsizetype colon = server.indexOf(u':');
+    const qsizetype slash = server.indexOf(u'/');
+    QFile aliases(folder + u"/aliases.ini"_s);
+    const QString text =
+        u"[Aliases]\nbench=odbc:Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;"
+        "UseDeclareFetch=1\n"_s.arg(server.left(colon), server.mid(colon + 1, slash - colon - 1),
+                                    server.mid(slash + 1));
+    if (!aliases.open(QIODevice::WriteOnly) || aliases.write(text.toUtf8()) < 0) {
+        throw Error(u"Cannot write %1: %2"_s.arg(aliases.fileName(), aliases.errorString()));
+    }
+    session.SetDirect(false);
+    session.SetServer(u"bench"_s);
+    session.SetAliasFolder(folder);
+}
+
 }  // namespace tallyport

@@ -11,4 +11,9 @@ class TOraSession;
 // created empty first (the session itself never creates one). Throws Error on a bad argument.
 void setSessionTargetFromArgument(TOraSession& session, const QString& argument, bool createFile);
 
+// Points a session in direct mode at the same PostgreSQL database through PostgreSQL's ODBC
+// driver instead, by an alias written to "folder/aliases.ini"; results are fetched a block at a
+// time (UseDeclareFetch=1), not loaded whole.
+void reachThroughOdbc(TOraSession& session, const QString& folder);
+
 }  // namespace tallyport

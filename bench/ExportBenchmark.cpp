@@ -3,9 +3,11 @@
 //
 //   tallyport-export-bench [--rounds N] [--floor DIR] DATABASE [COPY.epp]
 //
-// DATABASE is sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB. With COPY.epp the
-// export file is kept there, to compare runs of different builds byte for byte. The last
-// round's file and summary are checked as `tallyport verify` checks them; findings exit 1.
+// DATABASE is sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB; odbc:postgresql://...
+// exports from the same database through PostgreSQL's ODBC driver (the floor stays the native
+// client's). With COPY.epp the export file is kept there, to compare runs of different builds
+// byte for byte. The last round's file and summary are checked as `tallyport verify` checks
+// them; findings exit 1.
 
 #include "bench/ClientFloor.h"
 #include "bench/DatabaseArgument.h"
@@ -61,11 +63,15 @@ void writeSettings(const QString& ini) {
     }
 }
 
-// One export of the period on a session of its own; returns its seconds (connecting aside) and
-// the export file's path.
-double exportSeconds(const QString& database, const QString& folder, QString& exportFile) {
+// One export of the period on a session of its own, through ODBC when asked; returns its seconds
+// (connecting aside) and the export file's path.
+double exportSeconds(const QString& database, bool throughOdbc, const QString& folder,
+                     QString& exportFile) {
     TOraSession session;
     setSessionTargetFromArgument(session, database, false);
+    if (throughOdbc) {
+        reachThroughOdbc(session, folder);
+    }
     session.Connect();
     CentralExportDatabase central(session);
     TdmExportRewizor engine(folder + u"/tallyport.ini"_s, central);
@@ -105,8 +111,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         u"Exports 2024 from a sample database and times it against the engine's own client."_s);
     parser.addHelpOption();
-    parser.addPositionalArgument(u"database"_s,
-                                 u"sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB"_s);
+    parser.addPositionalArgument(
+        u"database"_s, u"sqlite:FILE.db or [odbc:]postgresql://USER:PASSWORD@HOST:PORT/DB"_s);
     parser.addPositionalArgument(u"copy"_s, u"Where to keep the export file (optional)."_s,
                                  u"[COPY.epp]"_s);
     const QCommandLineOption rounds(
@@ -123,7 +129,9 @@ int main(int argc, char** argv) {
     if (arguments.isEmpty() || arguments.size() > 2 || !roundsValid || roundCount < 1) {
         parser.showHelp(2);
     }
-    const QString& database = arguments[0];
+    // "odbc:postgresql://...": the same database through PostgreSQL's ODBC driver.
+    const bool throughOdbc = arguments[0].startsWith(u"odbc:"_s);
+    const QString database = throughOdbc ? arguments[0].mid(5) : arguments[0];
 
     try {
         const ClientFloor client(parser.value(floor), database, oravalue::dateTimeText(kFrom),
@@ -135,7 +143,7 @@ int main(int argc, char** argv) {
         std::vector<double> ratios;
         QString exportFile;
         for (int round = 0; round < roundCount; ++round) {
-            exports.push_back(exportSeconds(database, work.path(), exportFile));
+            exports.push_back(exportSeconds(database, throughOdbc, work.path(), exportFile));
             floors.push_back(client.run());
             ratios.push_back(exports.back() / floors.back());
             std::printf("round %d         export %.2f s, floor %.2f s, ratio %.2f\n", round + 1,
@@ -148,7 +156,7 @@ int main(int argc, char** argv) {
         const ExportFileVerification check = verified(exportFile);
         const qsizetype documents = check.facts.documents;
         const double exportMedian = median(exports);
-        std::printf("database        %s\n",
+        std::printf("database        %s%s\n", throughOdbc ? "(ODBC) " : "",
                     qPrintable(QUrl(database).toDisplayString(QUrl::RemovePassword)));
         std::printf("documents       %lld\n", static_cast<long long>(documents));
         std::printf("export file     %.1f MB\n",

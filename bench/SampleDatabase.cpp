@@ -4,6 +4,7 @@
 #include "registry/TdmAccRejestr.h"
 #include "schema/Schema.h"
 #include "sql/TOraSession.h"
+#include "support/CentralCodes.h"
 #include "support/Error.h"
 #include "support/Money.h"
 
@@ -274,46 +275,48 @@ private:
         BatchInsert settlements(m_session, u"REFPRZEDPLATAROZCH"_s,
                                 u"REFPRZEDPLATAROZCHID,NAGLDOKROZCHID,POZDOKPRZEDPLATAID,KWOTA"_s);
 
-        QList<Header> invoices;     // kind 1, for corrections to name
-        QList<Header> prepayments;  // kind 48, for corrections and settlements
+        QList<Header> invoices;     // sales invoices, for corrections to name
+        QList<Header> prepayments;  // prepayment invoices, for corrections and settlements
         int id = 0, vatId = 0, positionId = 0, formId = 0, paymentId = 0, settlementId = 0;
         int exported = 0;
         while (exported < m_options.documents) {
-            Header h{++id, 1, issueTime(), QString(), positionId + 1};
+            Header h{++id, dkSalesInvoice, issueTime(), QString(), positionId + 1};
             const int roll = pick(0, 999);
             int station = 0;
             int prevId = 0;
             if (roll < 780) {
-                h.kind = 1;
+                h.kind = dkSalesInvoice;
             } else if (roll < 880) {
-                h.kind = 10;
+                h.kind = dkInvoiceCorrection;
             } else if (roll < 910) {
-                h.kind = 48;
+                h.kind = dkPrepaymentInvoice;
             } else if (roll < 925) {
-                h.kind = 49;
+                h.kind = dkPrepaymentCorrection;
             } else if (roll < 935) {
-                h.kind = 67;
+                h.kind = dkFvzCorrection;
             } else if (roll < 965) {
-                h.kind = 12;  // receipts: never exported
+                h.kind = dkReceipt;  // receipts: never exported
             } else {
                 station = pick(1, 20);  // a station's own invoice: never exported
             }
-            const bool correction = h.kind == 10 || h.kind == 49 || h.kind == 67;
-            const QList<Header>& corrected = h.kind == 49 ? prepayments : invoices;
+            const bool correction = h.kind == dkInvoiceCorrection ||
+                                    h.kind == dkPrepaymentCorrection || h.kind == dkFvzCorrection;
+            const QList<Header>& corrected =
+                h.kind == dkPrepaymentCorrection ? prepayments : invoices;
             if (correction) {
                 if (corrected.isEmpty()) {
-                    h.kind = 1;
+                    h.kind = dkSalesInvoice;
                 } else {
                     const Header& before = corrected[pick(0, corrected.size() - 1)];
                     prevId = chance(0.95) ? before.id : 0;
                     h.issued = std::max(h.issued, before.issued.addSecs(3600));
                 }
             }
-            const bool exportedKind = station == 0 && h.kind != 12;
-            const QString series = h.kind == 1    ? u"FV"_s
-                                   : h.kind == 48 ? u"FZAL"_s
-                                   : h.kind == 12 ? u"PA"_s
-                                                  : u"FK"_s;
+            const bool exportedKind = station == 0 && h.kind != dkReceipt;
+            const QString series = h.kind == dkSalesInvoice        ? u"FV"_s
+                                   : h.kind == dkPrepaymentInvoice ? u"FZAL"_s
+                                   : h.kind == dkReceipt           ? u"PA"_s
+                                                                   : u"FK"_s;
             h.number = u"%1/%2/%3/%4"_s.arg(series)
                            .arg(id, 5, 10, QChar(u'0'))
                            .arg(h.issued.date().month(), 2, 10, QChar(u'0'))
@@ -325,9 +328,9 @@ private:
 
             const int buyer = chance(0.03) ? 0 : pick(1, m_options.contractors);
             const int payer = buyer != 0 && chance(0.1) ? pick(1, m_options.contractors) : 0;
-            const int ksefStatus = h.kind == 12  ? 0
-                                   : chance(0.5) ? pickOf(std::array<int, 3>{1, 3, 5})
-                                                 : 0;
+            const int ksefStatus = h.kind == dkReceipt ? 0
+                                   : chance(0.5)       ? pickOf(std::array<int, 3>{1, 3, 5})
+                                                       : 0;
             headers.add(
                 {number(h.id),
                  unnumbered ? (chance(0.5) ? text(QString()) : kNull) : text(h.number),
@@ -396,15 +399,15 @@ private:
                           chance(0.05) ? kNull : timestamp(assigned)});
             }
             // A final invoice may settle part of an earlier prepayment invoice.
-            if (h.kind == 1 && !prepayments.isEmpty() && chance(0.05)) {
+            if (h.kind == dkSalesInvoice && !prepayments.isEmpty() && chance(0.05)) {
                 const Header& prepayment = prepayments[pick(0, prepayments.size() - 1)];
                 settlements.add({number(++settlementId), number(h.id),
                                  number(prepayment.firstPosition), amount(pickAmount(10, 500))});
             }
 
-            if (station == 0 && h.kind == 1) {
+            if (station == 0 && h.kind == dkSalesInvoice) {
                 invoices << h;
-            } else if (station == 0 && h.kind == 48) {
+            } else if (station == 0 && h.kind == dkPrepaymentInvoice) {
                 prepayments << h;
             }
         }

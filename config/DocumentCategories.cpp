@@ -1,6 +1,7 @@
 #include "config/DocumentCategories.h"
 
 #include "config/SettingsKeys.h"
+#include "support/CentralCodes.h"
 
 #include <QStringView>
 
@@ -22,27 +23,27 @@ struct CategoryKey {
 // The first row that matches the kind and the variant names the key. Corrections are not here:
 // they read the invoice row of their payment form first (correctionCategory).
 constexpr CategoryKey kCategoryKeys[] = {
-    {1, 0, u"FV"},
-    {1, 1, u"FV-Gotowka"},
-    {1, 2, u"FV-Przelew"},
-    {1, 4, u"FV-Karta"},
-    {1, 8, u"FV-Czek"},
-    {3, kAnyVariant, u"WZ"},
-    {4, kAnyVariant, u"RW"},
-    {5, kAnyVariant, u"PZ"},
-    {6, kAnyVariant, u"MM"},
-    {8, 0, u"KW"},
-    {8, 10, u"KW-doFVK"},
-    {9, 0, u"KP"},
-    {9, 1, u"KP-doFV"},
-    {9, 10, u"KP-doFVK"},
-    {9, 12, u"KP-doParagon"},
-    {12, 4, u"Paragon-Karta"},
-    {12, kAnyVariant, u"Paragon"},
-    {17, kAnyVariant, u"Zwrot"},
-    {18, kAnyVariant, u"RN"},
-    {19, kAnyVariant, u"PN"},
-    {30, kAnyVariant, u"RWK", u"RWKOR"},
+    {dkSalesInvoice, ptNone, u"FV"},
+    {dkSalesInvoice, ptCash, u"FV-Gotowka"},
+    {dkSalesInvoice, ptTransfer, u"FV-Przelew"},
+    {dkSalesInvoice, ptCard, u"FV-Karta"},
+    {dkSalesInvoice, ptCheque, u"FV-Czek"},
+    {dkExternalIssue, kAnyVariant, u"WZ"},
+    {dkInternalIssue, kAnyVariant, u"RW"},
+    {dkExternalReceipt, kAnyVariant, u"PZ"},
+    {dkTransfer, kAnyVariant, u"MM"},
+    {dkCashPaidOut, 0, u"KW"},
+    {dkCashPaidOut, dkInvoiceCorrection, u"KW-doFVK"},
+    {dkCashReceived, 0, u"KP"},
+    {dkCashReceived, dkSalesInvoice, u"KP-doFV"},
+    {dkCashReceived, dkInvoiceCorrection, u"KP-doFVK"},
+    {dkCashReceived, dkReceipt, u"KP-doParagon"},
+    {dkReceipt, ptCard, u"Paragon-Karta"},
+    {dkReceipt, kAnyVariant, u"Paragon"},
+    {dkReturn, kAnyVariant, u"Zwrot"},
+    {dkExtraordinaryIssue, kAnyVariant, u"RN"},
+    {dkExtraordinaryReceipt, kAnyVariant, u"PN"},
+    {dkInternalIssueCorrection, kAnyVariant, u"RWK", u"RWKOR"},
 };
 
 const CategoryKey* findKey(int kind, int variant) {
@@ -61,7 +62,8 @@ QString read(const IniFile& ini, QStringView key, QStringView defaultValue) {
 // A correction without a payment form is filed with the cash ones. Its FKOR key falls back to
 // the FV key of the same payment form; a present FKOR key wins even when empty.
 QString correctionCategory(const IniFile& ini, int paymentType) {
-    const CategoryKey* invoice = findKey(1, paymentType == 0 ? 1 : paymentType);
+    const CategoryKey* invoice =
+        findKey(dkSalesInvoice, paymentType == ptNone ? ptCash : paymentType);
     if (invoice == nullptr) {
         return {};
     }
@@ -73,12 +75,12 @@ QString correctionCategory(const IniFile& ini, int paymentType) {
 
 QString RewizorKategoriaDok(const IniFile& ini, int aTypDok, int aSposZap) {
     switch (aTypDok) {
-        case 10:
-        case 49:
-        case 67:
+        case dkInvoiceCorrection:
+        case dkPrepaymentCorrection:
+        case dkFvzCorrection:
             return correctionCategory(ini, aSposZap);
-        case 48:
-            aTypDok = 1;
+        case dkPrepaymentInvoice:
+            aTypDok = dkSalesInvoice;
             break;  // prepayment invoices share the invoice categories
         default:
             break;

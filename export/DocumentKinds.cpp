@@ -1,38 +1,40 @@
 #include "export/DocumentKinds.h"
 
+#include "support/CentralCodes.h"
+
 namespace tallyport {
 
 QString RewizorTypDok(int sourceKind) {
     switch (sourceKind) {
-        case 1:
-        case 48:
+        case dkSalesInvoice:
+        case dkPrepaymentInvoice:
             return QStringLiteral("FS");
-        case 2:
+        case dkSalesBill:
             return QStringLiteral("RS");
-        case 3:
+        case dkExternalIssue:
             return QStringLiteral("VWZ");
-        case 4:
-        case 18:
+        case dkInternalIssue:
+        case dkExtraordinaryIssue:
             return QStringLiteral("RW");
-        case 5:
+        case dkExternalReceipt:
             return QStringLiteral("FZ");
-        case 6:
+        case dkTransfer:
             return QStringLiteral("MM");
-        case 8:
+        case dkCashPaidOut:
             return QStringLiteral("KW");
-        case 9:
+        case dkCashReceived:
             return QStringLiteral("KP");
-        case 10:
-        case 49:
+        case dkInvoiceCorrection:
+        case dkPrepaymentCorrection:
             return QStringLiteral("KFS");
-        case 11:
+        case dkSalesBillCorrection:
             return QStringLiteral("KRS");
-        case 12:
+        case dkReceipt:
             return QStringLiteral("PA");
-        case 17:
+        case dkReturn:
             return QStringLiteral("ZW");
-        case 19:
-        case 30:
+        case dkExtraordinaryReceipt:
+        case dkInternalIssueCorrection:
             return QStringLiteral("PW");
         default:
             return {};
@@ -41,13 +43,13 @@ QString RewizorTypDok(int sourceKind) {
 
 QString RewizorFormaPlat(int paymentType) {
     switch (paymentType) {
-        case 1:
+        case ptCash:
             return QStringLiteral("gotówka");
-        case 2:
+        case ptTransfer:
             return QStringLiteral("przelew");
-        case 4:
+        case ptCard:
             return QStringLiteral("karta");
-        case 8:
+        case ptCheque:
             return QStringLiteral("czek");
         default:
             return {};

@@ -5,6 +5,7 @@
 #include "export/DocumentKinds.h"
 #include "export/EdiRecord.h"
 #include "export/SectionOutput.h"
+#include "support/CentralCodes.h"
 
 #include <QHash>
 
@@ -14,20 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPaymentTransfer = 2;
-constexpr int kPaymentCard = 4;
-
 bool isCorrectionWithDifference(int kind) {
-    return kind == 10 || kind == 49;
+    return kind == dkInvoiceCorrection || kind == dkPrepaymentCorrection;
 }
 bool isCountedInTotals(int kind) {
-    return kind == 1 || kind == 10;
+    return kind == dkSalesInvoice || kind == dkInvoiceCorrection;
 }
 bool isPrepaymentKind(int kind) {
-    return kind == 48 || kind == 49;
+    return kind == dkPrepaymentInvoice || kind == dkPrepaymentCorrection;
 }
 bool hasJpkEntries(int kind) {
-    return kind == 1 || kind == 10 || kind == 48 || kind == 49;
+    return isCountedInTotals(kind) || isPrepaymentKind(kind);
 }
 
 // Category fields for one section, encoded: looked up once per kind and payment form, not per
@@ -139,10 +137,10 @@ private:
         const bool transferVariant =
             !(flags.RewizorWersjaZaliczki || flags.RewizorWersjaFakturaMarza) ||
             flags.ExportModernFormat;
-        const bool paidByTransfer = payment.Typ == kPaymentTransfer;
+        const bool paidByTransfer = payment.Typ == ptTransfer;
         const Money paid = transferVariant || !paidByTransfer ? amounts.gross : Money();
         const Money credit = transferVariant && paidByTransfer ? amounts.gross : Money();
-        const Money card = payment.Typ == kPaymentCard ? amounts.gross : Money();
+        const Money card = payment.Typ == ptCard ? amounts.gross : Money();
         const DateTime dueDate(d.DataWyst.days() + payment.TerminPL);
 
         EdiRecord f(m_section);

@@ -44,13 +44,16 @@ QString ExportFile::summaryPath(const QString& path) {
     return path + u"_INFO"_s;
 }
 
-void ExportFile::commit(QStringView summaryText) {
+void ExportFile::commit(QStringView summaryText, const std::function<void()>& beforePublishing) {
     // Everything that can fail for want of space happens before the folder is locked.
     if (!m_file.flushToDisk()) {
         throw Error(m_file.errorString());
     }
     const QString infoPath = summaryPath(m_file.fileName());
     const std::unique_ptr<AtomicFile> summary = preparedSummary(infoPath, summaryText);
+    if (beforePublishing) {
+        beforePublishing();
+    }
     publishPair(m_file, summary.get(), infoPath, kFolderLockWait);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <chrono>
+#include <functional>
 
 namespace tallyport {
 
@@ -28,8 +29,9 @@ public:
 
     // Publishes the file and, as "<path>_INFO", its summary. The summary is informative: when it
     // cannot be written the export still counts and no summary is left, rather than an earlier
-    // one describing another file.
-    void commit(QStringView summary);
+    // one describing another file. `beforePublishing` runs once both are written and synced, right
+    // before the first rename; when it throws, nothing is published.
+    void commit(QStringView summary, const std::function<void()>& beforePublishing = {});
 
     static QString summaryPath(const QString& path);
 

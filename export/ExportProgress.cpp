@@ -20,6 +20,19 @@ void ExportProgress::checkCancel() const {
     }
 }
 
+void ExportProgress::setTotal(qsizetype total) {
+    m_total = total;
+    beginPhase(ExportPhase::Documents);
+    report();
+}
+
+void ExportProgress::beginPhase(ExportPhase phase) const {
+    checkCancel();
+    if (m_observer.phaseBegins && !m_observer.phaseBegins(phase)) {
+        throw ExportCancelled();
+    }
+}
+
 void ExportProgress::documentWritten() {
     ++m_written;
     if (m_sinceReport.hasExpired(kReportIntervalMs)) {

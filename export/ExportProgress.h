@@ -6,15 +6,19 @@
 
 namespace tallyport {
 
-// The run's side of an ExportObserver: counts the documents written, reports the count about
-// every 100 ms, and turns a cancel request into ExportCancelled.
+// The run's side of an ExportObserver: announces the stages, counts the documents written,
+// reports the count about every 100 ms, and turns a cancel request into ExportCancelled.
 class ExportProgress {
 public:
     explicit ExportProgress(const ExportObserver& observer);
 
-    void setTotal(qsizetype total) { m_total = total; }
+    // The documents' stage begins with its total.
+    void setTotal(qsizetype total);
     // Between documents: throws ExportCancelled when the caller asked to stop.
     void checkCancel() const;
+    // Looks at the cancel request, then tells the caller; throws ExportCancelled when either
+    // says stop.
+    void beginPhase(ExportPhase phase) const;
     void documentWritten();
     // The last report, with the final count.
     void finish();

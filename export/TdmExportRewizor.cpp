@@ -44,6 +44,7 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     }
     resetRun();
     ExportProgress progress(observer);
+    progress.beginPhase(ExportPhase::Reading);
     const ExportOptions options = ExportOptions::read(InIGlob);
     ExportFilename = exportFileName(Directory, options.PrefixFileName,
                                     options.WstawDateWnazwiePliku, DataOd, DataDo, NrEmisji);
@@ -66,13 +67,13 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     if (options.EksportowacDokRozch) {
         EksportDokumentow(*dmExport, options, Totals, Lists, progress, file.device());
     }
-    progress.checkCancel();
+    progress.beginPhase(ExportPhase::Lists);
     if (options.EksportowacKontrah) {
         EksportKontrahentow(*dmExport, contractorOptions, file.device());
     }
     writeTrailingSections(Lists, options.flags, file.device());
     progress.checkCancel();
-    file.commit(summaryText());
+    file.commit(summaryText(), [&progress] { progress.beginPhase(ExportPhase::Publishing); });
     progress.finish();
 }
 

@@ -6,6 +6,7 @@
 #include "registry/RegistryPathLookup.h"
 #include "registry/RegistryQueryRows.h"
 #include "registry/RegistryStatements.h"
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraSession.h"
 #include "support/Log.h"
 #include "support/Text.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kUpdateAttempts = 3;
 constexpr unsigned long kBusyPauseMs = 100;
+// Where a database takes new keys from a sequence before the insert (Oracle), this one.
+const QString kIdSequence = u"REJESTR_SEQ"_s;
 
 // Runs one operation of the store, which never raises: an exception is reported (after an entry
 // in the stack-trace log when `traceInfo` is given) and gives `onError`. `report` is read only
@@ -177,7 +180,8 @@ std::optional<qint64> TdmAccRejestr::insertEntry(qint64 parentId, int securityLe
                                                  const RegistryValue& value,
                                                  const QString& komentarz) {
     TOraSQL& insert = m_statements->insert;
-    insert.ParamByName(u"ID"_s).SetAsInteger(0);
+    insert.ParamByName(u"ID"_s).SetAsInteger(
+        m_session->Dialect().keyFromSequence(*m_session, kIdSequence));
     insert.ParamByName(u"SECURITYLEVEL"_s).SetAsInteger(securityLevel);
     insert.ParamByName(u"PARENTKEYID"_s).SetAsInteger(parentId);
     insert.ParamByName(u"KEYTYPE"_s).SetAsString(QString(keyType));

@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraScript.h"
 #include "sql/TOraSession.h"
 
@@ -22,42 +23,33 @@ QString resourceText(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
-using TypeMap = std::array<std::pair<QLatin1StringView, QLatin1StringView>, 5>;
-
-// SQLite: REAL affinity keeps amounts and rates fractional (NUMERIC would store 23.00 as the
-// integer 23, and 23/100 is 0 there); dates are text in the bound form.
-constexpr TypeMap kSqliteTypes{{
-    {"%MONEY%"_L1, "REAL"_L1},
-    {"%PERCENT%"_L1, "REAL"_L1},
-    {"%DATETIME%"_L1, "TEXT"_L1},
-    {"%BINARY%"_L1, "BLOB"_L1},
-    {"%REJESTR_ID%"_L1, "INTEGER PRIMARY KEY AUTOINCREMENT CHECK (ID > 0)"_L1},
-}};
-
-constexpr TypeMap kPostgresTypes{{
-    {"%MONEY%"_L1, "numeric(15,2)"_L1},
-    {"%PERCENT%"_L1, "numeric(5,2)"_L1},
-    {"%DATETIME%"_L1, "timestamp(3)"_L1},
-    {"%BINARY%"_L1, "bytea"_L1},
-    {"%REJESTR_ID%"_L1, "integer NOT NULL PRIMARY KEY CHECK (ID > 0)"_L1},
+// The markers of the definitions and the kinds of column they stand for.
+constexpr std::array<std::pair<QLatin1StringView, ColumnKind>, 5> kTypeMarkers{{
+    {"%MONEY%"_L1, ColumnKind::Money},
+    {"%PERCENT%"_L1, ColumnKind::Percent},
+    {"%DATETIME%"_L1, ColumnKind::DateTime},
+    {"%BINARY%"_L1, ColumnKind::Binary},
+    {"%REJESTR_ID%"_L1, ColumnKind::GeneratedKey},
 }};
 
 }  // namespace
 
-QString centralSchemaScript(OraEngine engine) {
+QString centralSchemaScript(const DatabaseDialect& dialect) {
     QString script = resourceText(u"central.sql"_s);
-    for (const auto& [marker, type] : engine == OraEngine::Sqlite ? kSqliteTypes : kPostgresTypes) {
-        script.replace(marker, type);
+    for (const auto& [marker, kind] : kTypeMarkers) {
+        script.replace(marker, dialect.columnType(kind));
     }
-    if (engine == OraEngine::PostgreSql) {
-        script += u"\n;\n"_s + resourceText(u"postgresql.sql"_s);
+    // How a database assigns REJESTR's ids, where it needs more than the column's type.
+    const QString keys = dialect.name().toLower() + ".sql"_L1;
+    if (QFile::exists(u":/schema/"_s + keys)) {
+        script += u"\n;\n"_s + resourceText(keys);
     }
     return script;
 }
 
 void createCentralSchema(TOraSession& session) {
     TOraScript script(&session);
-    script.SetSQL(centralSchemaScript(session.Engine()));
+    script.SetSQL(centralSchemaScript(session.Dialect()));
     session.StartTransaction();
     try {
         script.Execute();

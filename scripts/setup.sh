@@ -4,9 +4,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+    unixodbc unixodbc-dev
+    qt6-translations-l10n
     libgtest-dev libgmock-dev
-    postgresql
+    postgresql odbc-postgresql postgresql-15-orafce
     sqlite3 libsqlite3-dev
     libpq-dev
 )

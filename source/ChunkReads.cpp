@@ -1,7 +1,7 @@
 #include "source/ChunkReads.h"
 
 #include "source/ExportStatements.h"
-#include "source/RowReader.h"
+#include "sql/RowReader.h"
 
 #include <algorithm>
 #include <vector>

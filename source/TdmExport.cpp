@@ -2,7 +2,7 @@
 
 #include "source/ChunkReads.h"
 #include "source/ExportStatements.h"
-#include "source/RowReader.h"
+#include "sql/RowReader.h"
 #include "sql/TOraSession.h"
 #include "support/Error.h"
 

@@ -4,6 +4,7 @@
 #include "support/IniTextFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <optional>
@@ -14,8 +15,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// A text that names nothing usable stays so however long the connection loop waits: permanent.
 [[noreturn]] void unknownService(const QString& why) {
-    throw EOraError(oraerr::kUnknownService, why);
+    throw EOraError(oraerr::kUnknownService, why, {}, true);
+}
+
+// Credentials belong to the connection profile, never to a shared alias file.
+[[noreturn]] void credentialsInAlias(const QString& alias) {
+    unknownService(u"Alias %1 nie może zawierać użytkownika ani hasła"_s.arg(alias));
 }
 
 ConnectionTarget postgresTarget(const QString& host, int port, const QString& databaseName,
@@ -24,7 +31,7 @@ ConnectionTarget postgresTarget(const QString& host, int port, const QString& da
         unknownService(u"Niepoprawny adres serwera bazy danych: %1"_s.arg(shownAs));
     }
     ConnectionTarget target;
-    target.engine = OraEngine::PostgreSql;
+    target.way = ConnectionWay::PostgresServer;
     target.host = host;
     target.port = port;
     target.databaseName = databaseName;
@@ -57,6 +64,27 @@ ConnectionTarget sqliteTarget(const QString& path, const QString& databaseFolder
     return target;
 }
 
+// The keys of a connection string that carry credentials, which the profile supplies.
+bool namesCredentials(const QString& connectionString) {
+    static const QRegularExpression credentialKey(
+        uR"((^|;)\s*(UID|PWD|USER|USERNAME|PASSWORD)\s*=)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return credentialKey.match(connectionString).hasMatch();
+}
+
+ConnectionTarget odbcTarget(const QString& connectionString, const QString& alias) {
+    if (connectionString.isEmpty()) {
+        unknownService(u"Alias %1 nie podaje danych połączenia ODBC"_s.arg(alias));
+    }
+    if (namesCredentials(connectionString)) {
+        credentialsInAlias(alias);
+    }
+    ConnectionTarget target;
+    target.way = ConnectionWay::Odbc;
+    target.odbcConnectionString = connectionString;
+    return target;
+}
+
 ConnectionTarget aliasTarget(const QString& alias, const AliasFiles& aliases) {
     const std::optional<QString> value = aliasValue(aliases.aliasFile, alias);
     if (!value) {
@@ -65,14 +93,16 @@ ConnectionTarget aliasTarget(const QString& alias, const AliasFiles& aliases) {
     if (value->startsWith("sqlite:"_L1, Qt::CaseInsensitive)) {
         return sqliteTarget(value->mid(7).trimmed(), aliases.databaseFolder);
     }
+    if (value->startsWith("odbc:"_L1, Qt::CaseInsensitive)) {
+        return odbcTarget(value->mid(5).trimmed(), alias);
+    }
     const QUrl url(*value, QUrl::StrictMode);
     const QString shownAs = u"alias %1"_s.arg(alias);
     if (!url.isValid() || url.scheme().compare("postgresql"_L1, Qt::CaseInsensitive) != 0) {
         unknownService(u"Nieznany rodzaj bazy danych dla aliasu %1"_s.arg(alias));
     }
     if (!url.userInfo().isEmpty()) {
-        // Credentials belong to the connection profile, never to a shared alias file.
-        unknownService(u"Alias %1 nie może zawierać użytkownika ani hasła"_s.arg(alias));
+        credentialsInAlias(alias);
     }
     return postgresTarget(url.host(), url.port(5432), url.path().mid(1), shownAs);
 }

@@ -6,13 +6,18 @@
 
 namespace tallyport {
 
-// What a session's server text names: an SQLite file or a PostgreSQL database.
+// The three ways to a database: an SQLite file, a PostgreSQL server through Qt's own driver,
+// and any database (the head office's Oracle) through an ODBC driver.
+enum class ConnectionWay { SqliteFile, PostgresServer, Odbc };
+
+// What a session's server text names.
 struct ConnectionTarget {
-    OraEngine engine = OraEngine::Sqlite;
+    ConnectionWay way = ConnectionWay::SqliteFile;
     QString sqliteFile;  // absolute path
     QString host;
     int port = 5432;
     QString databaseName;
+    QString odbcConnectionString;  // "DSN=..." or "Driver={...};...", without user and password
 };
 
 // Where an alias is looked up, and the folder holding the SQLite files that aliases name.
@@ -28,8 +33,10 @@ struct AliasFiles {
 // Otherwise an alias looked up in the alias file, section [Aliases]:
 //   xe=sqlite:central.db                 (path absolute or relative to the database folder)
 //   xe=postgresql://HOST:PORT/DBNAME
+//   xe=odbc:CONNECTION-STRING            (DSN=... or Driver={...};...)
 // An alias not listed there (or no file) names the SQLite file "ALIAS.db" in the database folder.
-// Raises EOraError 12154 for a text that names nothing usable, and for an alias file that is
+// Raises a permanent EOraError 12154 for a text that names nothing usable, for an alias that
+// carries a user or password (they belong to the connection profile), and for an alias file that is
 // not a regular file or is too large to be one, naming it.
 ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
                                          const AliasFiles& aliases);

@@ -4,11 +4,7 @@
 
 #include <QString>
 
-class QSqlError;
-
 namespace tallyport {
-
-enum class OraEngine { Sqlite, PostgreSql };
 
 // Oracle error numbers that callers act on, mapped from each engine's own errors.
 namespace oraerr {
@@ -32,21 +28,43 @@ inline constexpr int kOtherEngineError = 20000;     // everything else; see EOra
 // A database failure with the Oracle error number that the connection code diagnoses.
 class EOraError : public Error {
 public:
-    EOraError(int errorCode, QString message, QString engineCode = {})
-        : Error(std::move(message)), m_errorCode(errorCode), m_engineCode(std::move(engineCode)) {}
+    EOraError(int errorCode, QString message, QString engineCode = {}, bool permanent = false)
+        : Error(std::move(message)),
+          m_errorCode(errorCode),
+          m_engineCode(std::move(engineCode)),
+          m_permanent(permanent) {}
 
     int ErrorCode() const { return m_errorCode; }
-    // The engine's own code (a PostgreSQL SQLSTATE, an SQLite result code), empty when none.
+    // The database's own code (an SQLSTATE, an SQLite result code, an ODBC driver's native
+    // number), empty when none.
     const QString& EngineCode() const { return m_engineCode; }
+    // A connection failure that waiting cannot mend: a server text or alias that names nothing
+    // usable, a database file that is missing, damaged or no database, a database of a kind the
+    // program does not know.
+    bool Permanent() const { return m_permanent; }
 
 private:
     int m_errorCode;
     QString m_engineCode;
+    bool m_permanent;
 };
 
 enum class OraErrorContext { Connect, Statement };
 
-// Translates a Qt Sql error of the given engine into the Oracle-numbered error.
-EOraError toOraError(OraEngine engine, OraErrorContext context, const QSqlError& error);
+// A failure as the database driver reported it.
+struct DriverError {
+    QString nativeCode;  // SQLite's result code, PostgreSQL's SQLSTATE, an ODBC native number
+    QString sqlState;    // the ODBC SQLSTATE; empty from the other drivers
+    QString message;
+};
+
+namespace oraerr {
+// The number for an SQLSTATE, PostgreSQL's own and ODBC's standard ones; 0 when none fits.
+int fromSqlState(QStringView state);
+// The number for a connection failure that the PostgreSQL client reports as text only.
+int fromLibpqMessage(const QString& message);
+// The number in an Oracle message ("ORA-00955: ..."); 0 when it holds none.
+int fromOracleMessage(const QString& message);
+}  // namespace oraerr
 
 }  // namespace tallyport

@@ -1,8 +1,10 @@
 #include "sql/OraStatement.h"
 
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraSession.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace tallyport {
 
@@ -21,6 +23,12 @@ T* findByName(const std::vector<std::unique_ptr<T>>& items, QStringView name) {
 }
 
 }  // namespace
+
+struct OraStatement::PreparedStatement {
+    QString text;
+    QStringList parameterOrder;
+    QSqlQuery query;
+};
 
 OraStatement::OraStatement(TOraSession* session) {
     SetSession(session);
@@ -134,11 +142,11 @@ QSqlQuery& OraStatement::run(const QString& text) {
     const bool preparedAlready = m_prepared && m_prepared->text == text;
     if (!preparedAlready && sqltext::parameterNames(text).isEmpty()) {
         // Run as it is: PostgreSQL prepares only queries and DML, not DDL.
-        m_unprepared.emplace(database);
+        m_unprepared = std::make_unique<QSqlQuery>(database);
         m_unprepared->setForwardOnly(true);
         m_unprepared->setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!m_unprepared->exec(text)) {
-            owner.raise(OraErrorContext::Statement, m_unprepared->lastError());
+            owner.raise(OraErrorContext::Statement, m_unprepared->lastError(), m_unprepared.get());
         }
         return *m_unprepared;
     }
@@ -152,10 +160,10 @@ QSqlQuery& OraStatement::run(const QString& text) {
                             u"Parametr :%1 nie ma wartości"_s.arg(name));
         }
         statement.query.bindValue(static_cast<int>(i),
-                                  oravalue::forBinding(param->Value(), owner.Engine()));
+                                  owner.Dialect().bindingValue(param->Value()));
     }
     if (!statement.query.exec()) {
-        owner.raise(OraErrorContext::Statement, statement.query.lastError());
+        owner.raise(OraErrorContext::Statement, statement.query.lastError(), &statement.query);
     }
     return statement.query;
 }
@@ -171,14 +179,15 @@ OraStatement::PreparedStatement& OraStatement::prepared(const QString& text) {
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(positional.text)) {
-        owner.raise(OraErrorContext::Statement, query.lastError());
+        owner.raise(OraErrorContext::Statement, query.lastError(), &query);
     }
-    m_prepared.emplace(PreparedStatement{text, positional.parameterOrder, std::move(query)});
+    m_prepared = std::make_unique<PreparedStatement>(
+        PreparedStatement{text, positional.parameterOrder, std::move(query)});
     return *m_prepared;
 }
 
-void OraStatement::raise(const QSqlError& error) const {
-    session().raise(OraErrorContext::Statement, error);
+void OraStatement::raise(const QSqlError& error, const QSqlQuery* failed) const {
+    session().raise(OraErrorContext::Statement, error, failed);
 }
 
 void OraStatement::releasePrepared() {

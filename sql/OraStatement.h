@@ -1,16 +1,18 @@
 #pragma once
 
+#include "sql/EOraError.h"
 #include "sql/SqlText.h"
 #include "sql/TOraValue.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlError;
+class QSqlQuery;
 
 namespace tallyport {
 
@@ -77,14 +79,14 @@ public:
     // The parameters of the text as it would run now (macros applied), each once.
     QStringList ParameterNames() const;
 
-    // Seconds a statement may run (PostgreSQL) or wait for a lock (SQLite); 0 means no limit
-    // on PostgreSQL and the driver's default wait on SQLite.
+    // Seconds a statement may run or wait for a lock, as the database allows (see
+    // DatabaseDialect::timeoutStatement); 0 means the database's default.
     void SetCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int CommandTimeout() const { return m_commandTimeout; }
 
     void Prepare();
     void UnPrepare() { releasePrepared(); }
-    bool Prepared() const { return m_prepared.has_value(); }
+    bool Prepared() const { return m_prepared != nullptr; }
 
 protected:
     TOraSession& session() const;
@@ -100,16 +102,12 @@ protected:
     // Called before the driver query that `run` returned is dropped.
     virtual void preparedReleasing() {}
     // Raises EOraError for a failure of the driver query that `run` returned.
-    [[noreturn]] void raise(const QSqlError& error) const;
+    [[noreturn]] void raise(const QSqlError& error, const QSqlQuery* failed = nullptr) const;
 
 private:
     friend class TOraSession;
 
-    struct PreparedStatement {
-        QString text;
-        QStringList parameterOrder;
-        QSqlQuery query;
-    };
+    struct PreparedStatement;
 
     struct ExpandedText {
         QString macroState;
@@ -126,8 +124,8 @@ private:
     std::vector<std::unique_ptr<TOraParam>> m_params;
     std::vector<std::unique_ptr<TOraMacro>> m_macros;
     int m_commandTimeout = 0;
-    std::optional<PreparedStatement> m_prepared;
-    std::optional<QSqlQuery> m_unprepared;
+    std::unique_ptr<PreparedStatement> m_prepared;
+    std::unique_ptr<QSqlQuery> m_unprepared;
     mutable std::optional<ExpandedText> m_expanded;
 };
 

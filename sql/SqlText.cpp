@@ -195,6 +195,159 @@ bool isWord(QStringView sql, const Word& word, QLatin1StringView keyword) {
     return sql.mid(word.begin, word.end - word.begin).compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
+// Where a statement of a script ends: a plain statement at its semicolon (dropped), a PL/SQL
+// unit (an anonymous block, a procedure, function, package or type) only at its "/" line, as
+// Oracle's own tools read it, and a trigger at the semicolon after the END that closes its
+// outermost BEGIN (SQLite's and Oracle's alike) or at its "/" line. Blocks keep their final
+// semicolon, which PL/SQL needs. A body in dollar quotes (PostgreSQL) is one literal, so its
+// statement ends at the semicolon after it.
+class ScriptSplitter {
+public:
+    explicit ScriptSplitter(QStringView script) : m_script(script) {}
+
+    void take(const Segment& segment) {
+        if (segment.kind == SegmentKind::Literal && m_script[segment.begin] == u'$') {
+            m_dollarBody = true;
+        }
+        if (segment.kind != SegmentKind::Code) {
+            return;
+        }
+        for (qsizetype pos = segment.begin; pos < segment.end; ++pos) {
+            const QChar c = m_script[pos];
+            if (isNameStart(c) && (pos == 0 || !isNameChar(m_script[pos - 1]))) {
+                qsizetype end = pos + 1;
+                while (end < segment.end && isNameChar(m_script[end])) {
+                    ++end;
+                }
+                word(m_script.mid(pos, end - pos).toString().toUpper());
+                pos = end - 1;
+            } else if (c == u'/' && isAloneOnLine(m_script, pos)) {
+                endStatement(pos, pos + 1);
+            } else if (c == u';') {
+                semicolon(pos);
+            }
+        }
+    }
+
+    QStringList finish() {
+        flush(m_script.size());
+        return m_statements;
+    }
+
+private:
+    enum class Kind { Plain, Trigger, PlSqlUnit };
+
+    // Words that end a block after END, where END closes a loop or IF and not a block.
+    static bool endsOtherThanBlock(const QString& word) {
+        return word == "IF"_L1 || word == "LOOP"_L1;
+    }
+
+    void word(const QString& text) {
+        if (m_firstWords.size() < 5) {
+            m_firstWords.append(text);
+        }
+        if (m_endPending) {
+            m_endPending = false;
+            if (!endsOtherThanBlock(text)) {
+                --m_depth;
+            }
+            return;  // the word after END names what it ends
+        }
+        if (text == "BEGIN"_L1 || text == "CASE"_L1) {
+            ++m_depth;
+            m_begun = m_begun || text == "BEGIN"_L1;
+        } else if (text == "DECLARE"_L1) {
+            m_declared = true;
+        } else if (text == "END"_L1) {
+            m_endPending = true;
+        }
+    }
+
+    void semicolon(qsizetype pos) {
+        if (m_endPending) {
+            m_endPending = false;
+            --m_depth;
+        }
+        switch (kind()) {
+            case Kind::Plain:
+                endStatement(pos, pos + 1);
+                return;
+            case Kind::Trigger:
+                if (!m_begun && !m_declared) {
+                    endStatement(pos, pos + 1);
+                } else if (m_begun && m_depth <= 0) {
+                    endStatement(pos + 1, pos + 1);
+                }
+                return;
+            case Kind::PlSqlUnit:
+                return;
+        }
+    }
+
+    Kind kind() const {
+        const QStringList& w = m_firstWords;
+        if (m_dollarBody || w.isEmpty()) {
+            return Kind::Plain;
+        }
+        // "BEGIN;" alone starts a transaction on some databases.
+        if (w[0] == "DECLARE"_L1 ||
+            (w[0] == "BEGIN"_L1 && w.size() > 1 && w[1] != "TRANSACTION"_L1 && w[1] != "WORK"_L1)) {
+            return Kind::PlSqlUnit;
+        }
+        qsizetype at = 1;
+        if (w.value(at) == "OR"_L1 && w.value(at + 1) == "REPLACE"_L1) {
+            at += 2;
+        }
+        if (w.value(at) == "EDITIONABLE"_L1 || w.value(at) == "NONEDITIONABLE"_L1) {
+            ++at;
+        }
+        const QString object = w.value(at);
+        if (w[0] != "CREATE"_L1) {
+            return Kind::Plain;
+        }
+        if (object == "TRIGGER"_L1) {
+            return Kind::Trigger;
+        }
+        const bool unit = object == "PROCEDURE"_L1 || object == "FUNCTION"_L1 ||
+                          object == "PACKAGE"_L1 || object == "TYPE"_L1;
+        return unit ? Kind::PlSqlUnit : Kind::Plain;
+    }
+
+    // The statement runs to `end`; the next one starts at `next`.
+    void endStatement(qsizetype end, qsizetype next) {
+        flush(end);
+        m_start = next;
+        m_firstWords.clear();
+        m_depth = 0;
+        m_begun = false;
+        m_declared = false;
+        m_endPending = false;
+        m_dollarBody = false;
+    }
+
+    void flush(qsizetype end) {
+        const QString text = m_script.mid(m_start, end - m_start).trimmed().toString();
+        const QList<Segment> parts = segments(text);
+        const bool hasCode = std::any_of(parts.cbegin(), parts.cend(), [&](const Segment& part) {
+            return part.kind != SegmentKind::Comment &&
+                   !QStringView(text).mid(part.begin, part.end - part.begin).trimmed().isEmpty();
+        });
+        if (hasCode) {
+            m_statements.append(text);
+        }
+    }
+
+    QStringView m_script;
+    QStringList m_statements;
+    qsizetype m_start = 0;
+    QStringList m_firstWords;   // of the statement in progress, upper-cased
+    int m_depth = 0;            // open BEGIN and CASE
+    bool m_begun = false;       // a BEGIN was met
+    bool m_declared = false;    // a DECLARE section was met
+    bool m_endPending = false;  // END was met; the next word or semicolon tells what it ends
+    bool m_dollarBody = false;
+};
+
 }  // namespace
 
 QString expandMacros(QStringView sql,
@@ -265,6 +418,7 @@ std::optional<ReturningInto> splitReturningInto(QStringView sql) {
         }
         ReturningInto result;
         result.statement = sql.left(words[i].begin).trimmed().toString();
+        result.withoutClause = sql.left(words[returning].begin).trimmed().toString();
         for (const Marker& marker : markers(rest, u':')) {
             result.targets.append(marker.name.toString());
         }
@@ -274,64 +428,11 @@ std::optional<ReturningInto> splitReturningInto(QStringView sql) {
 }
 
 QStringList splitScript(QStringView script) {
-    QStringList statements;
-    qsizetype start = 0;
-    auto flush = [&](qsizetype end) {
-        const QString text = script.mid(start, end - start).trimmed().toString();
-        const QList<Segment> parts = segments(text);
-        const bool hasCode = std::any_of(parts.cbegin(), parts.cend(), [&](const Segment& segment) {
-            return segment.kind != SegmentKind::Comment &&
-                   !QStringView(text)
-                        .mid(segment.begin, segment.end - segment.begin)
-                        .trimmed()
-                        .isEmpty();
-        });
-        if (hasCode) {
-            statements.append(text);
-        }
-    };
-    // Words of the statement in progress, to recognise a trigger body "BEGIN ... END;".
-    QStringList firstWords;
-    bool inTriggerBody = false;
-    QString lastWord;
+    ScriptSplitter splitter(script);
     for (const Segment& segment : segments(script)) {
-        if (segment.kind != SegmentKind::Code) {
-            continue;
-        }
-        for (qsizetype pos = segment.begin; pos < segment.end; ++pos) {
-            const QChar c = script[pos];
-            if (isNameStart(c) && (pos == 0 || !isNameChar(script[pos - 1]))) {
-                qsizetype end = pos + 1;
-                while (end < segment.end && isNameChar(script[end])) {
-                    ++end;
-                }
-                lastWord = script.mid(pos, end - pos).toString().toUpper();
-                if (firstWords.size() < 4) {
-                    firstWords.append(lastWord);
-                }
-                if (lastWord == "BEGIN"_L1 && firstWords.first() == "CREATE"_L1 &&
-                    firstWords.contains("TRIGGER"_L1)) {
-                    inTriggerBody = true;
-                }
-                pos = end - 1;
-                continue;
-            }
-            const bool slashLine = c == u'/' && isAloneOnLine(script, pos);
-            const bool endsStatement =
-                (c == u';' && (!inTriggerBody || lastWord == "END"_L1)) || slashLine;
-            if (endsStatement) {
-                flush(pos);
-                start = pos + 1;
-                firstWords.clear();
-                inTriggerBody = false;
-            }
-            if (!c.isSpace()) {
-                lastWord.clear();
-            }
-        }
+        splitter.take(segment);
     }
-    flush(script.size());
-    return statements;
+    return splitter.finish();
 }
 
 }  // namespace tallyport::sqltext

@@ -31,8 +31,9 @@ struct PositionalStatement {
 PositionalStatement toPositional(QStringView sql);
 
 struct ReturningInto {
-    QString statement;    // the text up to and including the RETURNING list
-    QStringList targets;  // the parameters named after INTO, in order
+    QString statement;      // the text up to and including the RETURNING list
+    QString withoutClause;  // the text before RETURNING
+    QStringList targets;    // the parameters named after INTO, in order
 };
 // Splits a trailing "RETURNING a, b INTO :a, :b" (Oracle's form) into a statement that both
 // engines run as a RETURNING query and the parameters that receive the returned columns.

@@ -1,6 +1,7 @@
 #include "sql/SqliteFunctions.h"
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>

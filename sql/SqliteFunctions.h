@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSqlDatabase>
+class QSqlDatabase;
 
 namespace tallyport {
 

@@ -3,6 +3,7 @@
 #include "sql/TOraSQL.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace tallyport {
@@ -71,11 +72,11 @@ void TOraQuery::fetchAll(QSqlQuery& query) {
         m_rows.push_back(std::move(row));
     }
     const QSqlError error = query.lastError();
-    query.finish();  // releases SQLite's read lock at once
     if (error.isValid()) {
         Close();
-        raise(error);
+        raiseAndFinish(error, query);
     }
+    query.finish();  // releases SQLite's read lock at once
 }
 
 void TOraQuery::fetchNext() {
@@ -85,11 +86,14 @@ void TOraQuery::fetchNext() {
     }
     if (!m_cursor->next()) {
         const QSqlError error = m_cursor->lastError();
-        endCursor();
         m_eof = true;
         if (error.isValid()) {
-            raise(error);
+            QSqlQuery& cursor = *m_cursor;
+            m_cursor = nullptr;
+            raiseAndFinish(error, cursor);
         }
+        endCursor();
+        m_eof = true;
         return;
     }
     if (m_rows.empty()) {
@@ -101,6 +105,16 @@ void TOraQuery::fetchNext() {
     }
     ++m_rowsRead;
     m_eof = false;
+}
+
+// The error is read from the driver query before finishing it drops the details.
+void TOraQuery::raiseAndFinish(const QSqlError& error, QSqlQuery& query) {
+    try {
+        raise(error, &query);
+    } catch (...) {
+        query.finish();
+        throw;
+    }
 }
 
 void TOraQuery::endCursor() {

@@ -96,6 +96,7 @@ private:
     // Reads the cursor's next row into the current one; at the end the last row stays current.
     void fetchNext();
     void endCursor();
+    [[noreturn]] void raiseAndFinish(const QSqlError& error, QSqlQuery& query);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
     void requireEditable() const;

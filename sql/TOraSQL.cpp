@@ -1,19 +1,21 @@
 #include "sql/TOraSQL.h"
 
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraSession.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace tallyport {
 
 void TOraSQL::Execute() {
-    const QString& expanded = expandedSQL();
-    const std::optional<sqltext::ReturningInto> returning = sqltext::splitReturningInto(expanded);
+    const std::optional<sqltext::ReturningInto> returning =
+        returnsValues() ? sqltext::splitReturningInto(expandedSQL()) : std::nullopt;
     if (!m_autoCommit && !session().InTransaction()) {
         session().StartTransaction();
     }
     m_rowsProcessed = 0;
-    QSqlQuery& query = run(returning ? returning->statement : expanded);
+    QSqlQuery& query = run(runnableText());
     if (!returning) {
         m_rowsProcessed = query.numRowsAffected();
         return;
@@ -32,7 +34,15 @@ void TOraSQL::Execute() {
 QString TOraSQL::runnableText() const {
     const QString& expanded = expandedSQL();
     const std::optional<sqltext::ReturningInto> returning = sqltext::splitReturningInto(expanded);
-    return returning ? returning->statement : expanded;
+    if (!returning) {
+        return expanded;
+    }
+    return returnsValues() ? returning->statement : returning->withoutClause;
+}
+
+// Without it the clause is left out, and its parameters keep what they were given.
+bool TOraSQL::returnsValues() const {
+    return Session() == nullptr || Session()->Dialect().returnsInsertedValues();
 }
 
 }  // namespace tallyport

@@ -5,8 +5,8 @@
 namespace tallyport {
 
 // A command (DML, DDL). Oracle's "RETURNING a, b INTO :a, :b" is kept in the text: the
-// engines run it as "RETURNING a, b" and the returned columns are written into the
-// parameters after INTO, which need no value beforehand.
+// databases that can run it as "RETURNING a, b" write the returned columns into the
+// parameters after INTO, which need no value beforehand; the others leave the clause out.
 class TOraSQL : public OraStatement {
 public:
     explicit TOraSQL(TOraSession* session = nullptr) : OraStatement(session) {}
@@ -23,6 +23,8 @@ protected:
     QString runnableText() const override;
 
 private:
+    bool returnsValues() const;
+
     bool m_autoCommit = true;
     qint64 m_rowsProcessed = 0;
 };

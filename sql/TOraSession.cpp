@@ -1,18 +1,20 @@
 #include "sql/TOraSession.h"
 
 #include "sql/ConnectionLoss.h"
-#include "sql/ConnectionTarget.h"
+#include "sql/DatabaseDialect.h"
+#include "sql/OdbcDriver.h"
 #include "sql/OraStatement.h"
+#include "sql/QtDriverError.h"
 #include "sql/SqliteFunctions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <atomic>
-#include <optional>
 
 namespace tallyport {
 
@@ -20,39 +22,69 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Qt's SQLite driver waits this long for a lock unless told otherwise.
-constexpr int kSqliteDefaultBusyMs = 5000;
-
 QString nextConnectionName() {
     static std::atomic<int> counter{0};
     return u"tallyport-session-%1"_s.arg(++counter);
 }
 
-void configure(QSqlDatabase& database, const ConnectionTarget& target, const QString& userName,
-               const QString& password) {
-    if (target.engine == OraEngine::Sqlite) {
-        // mode=rw: a missing file is an error, never a new empty database.
-        database.setDatabaseName(
-            QUrl::fromLocalFile(target.sqliteFile).toString(QUrl::FullyEncoded) + "?mode=rw"_L1);
-        database.setConnectOptions(u"QSQLITE_OPEN_URI"_s);
-        return;
+QString driverName(ConnectionWay way) {
+    switch (way) {
+        case ConnectionWay::SqliteFile:
+            return u"QSQLITE"_s;
+        case ConnectionWay::PostgresServer:
+            return u"QPSQL"_s;
+        case ConnectionWay::Odbc:
+            return u"QODBC"_s;
     }
-    database.setHostName(target.host);
-    database.setPort(target.port);
-    database.setDatabaseName(target.databaseName);
-    database.setUserName(userName);
-    database.setPassword(password);
-    database.setConnectOptions(u"connect_timeout=10;application_name=tallyport"_s);
+    return {};
 }
 
-// An export reads most of the file several times over; with SQLite's default page cache of
-// 2 MB it would read the same pages from the file again and again. 8 MB holds the indexes it
-// walks; more would count against the export's memory while the system's file cache serves
-// the table pages as fast. It is also the first statement to read the file, so a file that is
-// not a database fails here.
-QSqlError enlargeSqlitePageCache(const QSqlDatabase& database) {
-    QSqlQuery pragma(database);
-    return pragma.exec(u"PRAGMA cache_size = -8192"_s) ? QSqlError() : pragma.lastError();  // KiB
+// The dialect a way in implies before connecting; through ODBC the server tells it later.
+const DatabaseDialect& presumedDialect(ConnectionWay way) {
+    return way == ConnectionWay::PostgresServer ? postgresDialect() : sqliteDialect();
+}
+
+void configure(QSqlDatabase& database, const ConnectionTarget& target, const QString& userName,
+               const QString& password) {
+    switch (target.way) {
+        case ConnectionWay::SqliteFile:
+            // mode=rw: a missing file is an error, never a new empty database.
+            database.setDatabaseName(
+                QUrl::fromLocalFile(target.sqliteFile).toString(QUrl::FullyEncoded) +
+                "?mode=rw"_L1);
+            database.setConnectOptions(u"QSQLITE_OPEN_URI"_s);
+            return;
+        case ConnectionWay::PostgresServer:
+            database.setHostName(target.host);
+            database.setPort(target.port);
+            database.setDatabaseName(target.databaseName);
+            database.setUserName(userName);
+            database.setPassword(password);
+            database.setConnectOptions(u"connect_timeout=10;application_name=tallyport"_s);
+            return;
+        case ConnectionWay::Odbc:
+            database.setDatabaseName(
+                odbc::driverDatabaseName(target.odbcConnectionString, userName, password));
+            return;
+    }
+}
+
+// A failed open, before the database is known when it is reached through ODBC.
+EOraError connectFailure(ConnectionWay way, const QSqlError& error) {
+    const DriverError failure = driverError(error);
+    if (way != ConnectionWay::Odbc) {
+        return presumedDialect(way).toOraError(OraErrorContext::Connect, failure);
+    }
+    const int number = odbc::connectErrorNumber(failure.message);
+    return EOraError(number != 0 ? number : oraerr::kOtherEngineError, failure.message.trimmed(),
+                     failure.nativeCode);
+}
+
+// The functions that the portable statements use and SQLite lacks.
+void prepareSqliteFile(const QSqlDatabase& database) {
+    if (!registerSqliteFunctions(database)) {
+        throw EOraError(oraerr::kOtherEngineError, u"Nie można przygotować połączenia SQLite"_s);
+    }
 }
 
 void requireSavepointName(const QString& name) {
@@ -65,7 +97,8 @@ void requireSavepointName(const QString& name) {
 }  // namespace
 
 TOraSession::TOraSession()
-    : m_aliases(AliasFiles::inFolder(QCoreApplication::applicationDirPath())) {}
+    : m_aliases(AliasFiles::inFolder(QCoreApplication::applicationDirPath())),
+      m_dialect(&sqliteDialect()) {}
 
 TOraSession::~TOraSession() {
     Disconnect();
@@ -87,72 +120,110 @@ void TOraSession::Connect() {
         return;
     }
     const ConnectionTarget target = resolveConnectionTarget(m_server, m_direct, m_aliases);
-    m_engine = target.engine;
-    m_connectionName = nextConnectionName();
-    QSqlDatabase candidate = QSqlDatabase::addDatabase(
-        target.engine == OraEngine::Sqlite ? u"QSQLITE"_s : u"QPSQL"_s, m_connectionName);
-    configure(candidate, target, m_userName, m_password);
-    std::optional<EOraError> failure;
-    if (!candidate.open()) {
-        failure = toOraError(m_engine, OraErrorContext::Connect, candidate.lastError());
-    } else if (target.engine == OraEngine::Sqlite) {
-        if (!registerSqliteFunctions(candidate)) {
-            failure =
-                EOraError(oraerr::kOtherEngineError, u"Nie można przygotować połączenia SQLite"_s);
-        } else if (const QSqlError pragma = enlargeSqlitePageCache(candidate); pragma.isValid()) {
-            failure = toOraError(m_engine, OraErrorContext::Connect, pragma);
-        }
-    }
-    if (failure) {
-        EOraError& error = *failure;
-        candidate = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        if (target.engine == OraEngine::Sqlite) {
+    try {
+        open(target);
+    } catch (EOraError& error) {
+        if (target.way == ConnectionWay::SqliteFile) {
             error = EOraError(
                 error.ErrorCode(),
                 u"Nie można otworzyć bazy danych %1: %2"_s.arg(target.sqliteFile, error.message()),
-                error.EngineCode());
+                error.EngineCode(), error.Permanent());
         }
         m_lastError = error.ErrorCode();
-        throw error;
+        throw;
     }
-    m_database = candidate;
     m_inTransaction = false;
     m_lastError = 0;
     m_appliedTimeoutSeconds = 0;
+}
+
+// Opens the connection and makes it the session's; on failure nothing of it stays.
+void TOraSession::open(const ConnectionTarget& target) {
+    m_way = target.way;
+    m_dialect = &presumedDialect(target.way);
+    m_odbcDbmsName.clear();
+    m_connectionName = nextConnectionName();
+    auto candidate = std::make_unique<QSqlDatabase>(
+        QSqlDatabase::addDatabase(driverName(target.way), m_connectionName));
+    configure(*candidate, target, m_userName, m_password);
+    try {
+        if (!candidate->open()) {
+            throw connectFailure(target.way, candidate->lastError());
+        }
+        prepareConnection(*candidate);
+    } catch (...) {
+        candidate.reset();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
+    }
+    m_database = std::move(candidate);
+}
+
+void TOraSession::prepareConnection(QSqlDatabase& candidate) {
+    if (m_way == ConnectionWay::SqliteFile) {
+        prepareSqliteFile(candidate);
+    }
+    if (m_way == ConnectionWay::Odbc) {
+        m_odbcDbmsName = odbc::dbmsName(candidate);
+        const DatabaseDialect* dialect = dialectForDbmsName(m_odbcDbmsName);
+        if (dialect == nullptr) {
+            throw EOraError(
+                oraerr::kUnknownService,
+                u"Nieobsługiwany rodzaj bazy danych połączonej przez ODBC: \"%1\" (obsługiwane: "
+                "Oracle, PostgreSQL)"_s.arg(m_odbcDbmsName),
+                {}, true);
+        }
+        m_dialect = dialect;
+    }
+    for (const QString& statement : m_dialect->sessionSetup()) {
+        QSqlQuery setup(candidate);
+        if (!setup.exec(statement)) {
+            throw m_dialect->toOraError(OraErrorContext::Connect, driverError(setup.lastError()));
+        }
+    }
 }
 
 void TOraSession::Disconnect() {
     for (OraStatement* statement : m_statements) {
         statement->releasePrepared();
     }
-    if (!m_database.isValid()) {
+    if (!m_database) {
         return;
     }
-    m_database.close();
-    m_database = QSqlDatabase();
+    m_database->close();
+    m_database.reset();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_inTransaction = false;
 }
 
 bool TOraSession::Connected() const {
-    return m_database.isValid() && m_database.isOpen();
+    return m_database && m_database->isValid() && m_database->isOpen();
 }
 
 void TOraSession::Ping() {
-    QSqlQuery probe(database());
-    if (!probe.exec(u"SELECT 1"_s)) {
-        raise(OraErrorContext::Statement, probe.lastError());
+    ExecSQL(m_dialect->pingStatement());
+}
+
+QString TOraSession::ServerName() const {
+    return m_way == ConnectionWay::Odbc ? m_odbcDbmsName : m_dialect->name();
+}
+
+QString TOraSession::ServerVersion() {
+    QSqlQuery query(database());
+    if (!query.exec(m_dialect->serverVersionStatement())) {
+        raise(OraErrorContext::Statement, query.lastError(), &query);
     }
+    return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
 void TOraSession::StartTransaction(TransactionMode mode) {
     runTransactionCommand(&QSqlDatabase::transaction, true);
-    if (mode == TransactionMode::ReadOnlySnapshot && m_engine == OraEngine::PostgreSql) {
+    const QString snapshot = m_dialect->snapshotStatement();
+    if (mode == TransactionMode::ReadOnlySnapshot && !snapshot.isEmpty()) {
         try {
-            ExecSQL(u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s);
+            ExecSQL(snapshot);
         } catch (const EOraError&) {
-            m_database.rollback();
+            m_database->rollback();
             m_inTransaction = false;
             throw;
         }
@@ -192,26 +263,26 @@ void TOraSession::RollbackToSavepoint(const QString& name) {
 void TOraSession::ExecSQL(const QString& sql) {
     QSqlQuery query(database());
     if (!query.exec(sql)) {
-        raise(OraErrorContext::Statement, query.lastError());
+        raise(OraErrorContext::Statement, query.lastError(), &query);
     }
 }
 
 QSqlDatabase& TOraSession::database() {
-    if (m_database.isValid() && !m_database.isOpen()) {
+    if (m_database && m_database->isValid() && !m_database->isOpen()) {
         // The server ended an open connection: say why, not merely that there is none.
         m_lastError = oraerr::kEndOfChannel;
         throw EOraError(oraerr::kEndOfChannel, u"Połączenie z bazą danych zostało przerwane: "_s +
-                                                   connectionLossCause(m_database));
+                                                   connectionLossCause(*m_database));
     }
     if (!Connected()) {
         m_lastError = oraerr::kNotConnected;
         throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
     }
-    return m_database;
+    return *m_database;
 }
 
-void TOraSession::raise(OraErrorContext context, const QSqlError& error) {
-    EOraError mapped = toOraError(m_engine, context, error);
+void TOraSession::raise(OraErrorContext context, const QSqlError& error, const QSqlQuery* failed) {
+    EOraError mapped = m_dialect->toOraError(context, statementError(m_way, error, failed));
     m_lastError = mapped.ErrorCode();
     throw mapped;
 }
@@ -220,11 +291,9 @@ void TOraSession::applyTimeout(int seconds) {
     if (seconds == m_appliedTimeoutSeconds) {
         return;
     }
-    // Whole seconds from the program's own settings; nothing from outside reaches this text.
-    ExecSQL(m_engine == OraEngine::PostgreSql
-                ? u"SET statement_timeout = %1"_s.arg(qint64(seconds) * 1000)
-                : u"PRAGMA busy_timeout = %1"_s.arg(seconds > 0 ? qint64(seconds) * 1000
-                                                                : kSqliteDefaultBusyMs));
+    if (const QString statement = m_dialect->timeoutStatement(seconds); !statement.isEmpty()) {
+        ExecSQL(statement);
+    }
     m_appliedTimeoutSeconds = seconds;
 }
 

@@ -3,28 +3,32 @@
 #include "sql/ConnectionTarget.h"
 #include "sql/EOraError.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <set>
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 
 namespace tallyport {
 
+class DatabaseDialect;
 class OraStatement;
+class ReadConnection;
 
 enum class TransactionMode {
     ReadWrite,
-    // One consistent state of the database for every statement until the end; writes refused
-    // on PostgreSQL (REPEATABLE READ, READ ONLY). On SQLite the snapshot is the read lock, taken
-    // at the first read and held to the end, which in the rollback journal mode also holds off
-    // other connections' commits for that long.
+    // One consistent, read-only state of the database for every statement until the end (see
+    // DatabaseDialect::snapshotStatement).
     ReadOnlySnapshot
 };
 
-// The one database session: an SQLite file (the embedded default) or a PostgreSQL server,
-// named like an Oracle server text (see resolveConnectionTarget). Every failure raises
-// EOraError. Statements attached to a session must not outlive it; disconnecting drops
-// their prepared state.
+// The one database session: an SQLite file (the embedded default), a PostgreSQL server, or a
+// database reached through ODBC, named like an Oracle server text (see resolveConnectionTarget).
+// Every failure raises EOraError. Statements attached to a session must not outlive it;
+// disconnecting drops their prepared state.
 class TOraSession {
 public:
     TOraSession();
@@ -54,7 +58,15 @@ public:
     bool Connected() const;
     // Raises EOraError when the link is dead or there is no connection.
     void Ping();
-    OraEngine Engine() const { return m_engine; }
+
+    // What differs in the connected database; SQLite's before the first connection.
+    const DatabaseDialect& Dialect() const { return *m_dialect; }
+    // How the last connection was made.
+    ConnectionWay Way() const { return m_way; }
+    // The database's name as its server reports it (through ODBC, the driver's name for it).
+    QString ServerName() const;
+    // The server's version as it reports it.
+    QString ServerVersion();
 
     void StartTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     bool InTransaction() const { return m_inTransaction; }
@@ -69,16 +81,17 @@ public:
     // Runs one statement text as it is, without parameters: DDL, script lines.
     void ExecSQL(const QString& sql);
 
-    // The open connection, for readers that run statements of their own on it (the export's
-    // bulk reads). Raises EOraError when there is none.
-    const QSqlDatabase& SqlConnection() { return database(); }
-
 private:
     friend class OraStatement;
     friend class StatementCancel;
+    // The export's bulk reads run statements of their own on the open connection.
+    friend std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
     QSqlDatabase& database();
-    [[noreturn]] void raise(OraErrorContext context, const QSqlError& error);
+    void open(const ConnectionTarget& target);
+    void prepareConnection(QSqlDatabase& candidate);
+    [[noreturn]] void raise(OraErrorContext context, const QSqlError& error,
+                            const QSqlQuery* failed = nullptr);
     void applyTimeout(int seconds);
     void attach(OraStatement* statement) { m_statements.insert(statement); }
     void detach(OraStatement* statement) { m_statements.erase(statement); }
@@ -91,8 +104,10 @@ private:
     AliasFiles m_aliases;
 
     QString m_connectionName;
-    QSqlDatabase m_database;
-    OraEngine m_engine = OraEngine::Sqlite;
+    std::unique_ptr<QSqlDatabase> m_database;
+    ConnectionWay m_way = ConnectionWay::SqliteFile;
+    const DatabaseDialect* m_dialect;
+    QString m_odbcDbmsName;
     bool m_inTransaction = false;
     int m_lastError = 0;
     int m_appliedTimeoutSeconds = 0;

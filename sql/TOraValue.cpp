@@ -1,5 +1,7 @@
 #include "sql/TOraValue.h"
 
+#include "support/Error.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -11,26 +13,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool isMoney(const QVariant& value) {
-    return value.metaType() == QMetaType::fromType<Money>();
-}
-
-// Exact decimal text of an amount, without trailing zeros: "-12.5", "3".
-QString moneyText(Money value) {
-    const std::int64_t units = value.units();
-    const std::uint64_t magnitude =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    QString text = QString::number(static_cast<qulonglong>(magnitude / Money::kScale));
-    QString fraction =
-        u"%1"_s.arg(static_cast<qulonglong>(magnitude % Money::kScale), 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith(u'0')) {
-        fraction.chop(1);
-    }
-    if (!fraction.isEmpty()) {
-        text += u'.' + fraction;
-    }
-    return units < 0 ? u'-' + text : text;
-}
+using oravalue::isBoundDateTime;
+using oravalue::isMoney;
+using oravalue::moneyText;
 
 bool isFloat(const QVariant& value) {
     const int type = value.metaType().id();
@@ -68,6 +53,9 @@ QString TOraValue::AsString() const {
     }
     if (isMoney(value)) {
         return moneyText(value.value<Money>());
+    }
+    if (isBoundDateTime(value)) {
+        return oravalue::dateTimeText(value.value<BoundDateTime>().value);
     }
     if (isFloat(value)) {
         return QString::number(value.toDouble(), 'g', 15);  // never all 17 digits of a binary
@@ -137,6 +125,9 @@ DateTime TOraValue::AsDateTime() const {
     if (value.isNull()) {
         return DateTime();
     }
+    if (isBoundDateTime(value)) {
+        return value.value<BoundDateTime>().value;
+    }
     switch (value.metaType().id()) {
         case QMetaType::QDateTime:
             return DateTime::fromQDateTime(value.toDateTime());
@@ -157,8 +148,8 @@ QByteArray TOraValue::AsBytes() const {
     return value.toByteArray();
 }
 
-void TOraValue::SetAsDateTime(DateTime value) {
-    Assign(QVariant(oravalue::dateTimeText(value)));
+void TOraValue::SetAsDateTime(DateTime value, WholeSecond rounding) {
+    Assign(QVariant::fromValue(BoundDateTime{value, rounding}));
 }
 
 namespace oravalue {
@@ -168,15 +159,38 @@ QString dateTimeText(DateTime value) {
     return clock.date().toString(u"yyyy-MM-dd"_s) + u' ' + clock.time().toString(u"HH:mm:ss.zzz"_s);
 }
 
-QVariant forBinding(const QVariant& value, OraEngine engine) {
-    if (!isMoney(value)) {
-        return value;
+QString wholeSecondText(const BoundDateTime& value) {
+    QDateTime clock = value.value.toQDateTime();
+    const int milliseconds = clock.time().msec();
+    clock = clock.addMSecs(-milliseconds);
+    if (milliseconds > 0 && value.rounding == WholeSecond::Up) {
+        clock = clock.addSecs(1);
     }
-    const Money amount = value.value<Money>();
-    // PostgreSQL takes the exact decimal text into numeric. SQLite compares a text with an
-    // unaffiliated number as text, so it gets the number, which reads back rounded to money.
-    return engine == OraEngine::PostgreSql ? QVariant(moneyText(amount))
-                                           : QVariant(amount.toDouble());
+    return clock.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QString moneyText(Money value) {
+    const std::int64_t units = value.units();
+    const std::uint64_t magnitude =
+        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    QString text = QString::number(static_cast<qulonglong>(magnitude / Money::kScale));
+    QString fraction =
+        u"%1"_s.arg(static_cast<qulonglong>(magnitude % Money::kScale), 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith(u'0')) {
+        fraction.chop(1);
+    }
+    if (!fraction.isEmpty()) {
+        text += u'.' + fraction;
+    }
+    return units < 0 ? u'-' + text : text;
+}
+
+bool isMoney(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<Money>();
+}
+
+bool isBoundDateTime(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<BoundDateTime>();
 }
 
 }  // namespace oravalue

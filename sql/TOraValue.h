@@ -1,6 +1,5 @@
 #pragma once
 
-#include "sql/EOraError.h"
 #include "support/DateTime.h"
 #include "support/Money.h"
 
@@ -9,6 +8,17 @@
 #include <QVariant>
 
 namespace tallyport {
+
+// Which whole second a date-time with a fraction of a second is bound as on a database that
+// keeps whole seconds (Oracle's DATE): the end of a range truncated, its start taken up to the
+// next second, so that a range selects the rows it selects where milliseconds are kept.
+enum class WholeSecond { Down, Up };
+
+// A date-time parameter as set, bound in the form of the session's database.
+struct BoundDateTime {
+    DateTime value;
+    WholeSecond rounding = WholeSecond::Down;
+};
 
 // The typed view shared by parameters and fields. A null value reads as "", 0, money 0 and
 // the zero date-time, as the access pack gives it. Money is never read through a printed
@@ -32,7 +42,7 @@ public:
     void SetAsInteger(qint64 value) { Assign(QVariant(value)); }
     void SetAsFloat(double value) { Assign(QVariant(value)); }
     void SetAsMoney(Money value) { Assign(QVariant::fromValue(value)); }
-    void SetAsDateTime(DateTime value);
+    void SetAsDateTime(DateTime value, WholeSecond rounding = WholeSecond::Down);
     void SetAsBytes(const QByteArray& value) { Assign(QVariant(value)); }
     void Clear() { Assign(QVariant()); }
 
@@ -44,9 +54,16 @@ namespace oravalue {
 
 // "yyyy-MM-dd HH:mm:ss.zzz", the form every date-time is bound and stored in.
 QString dateTimeText(DateTime value);
-// The value as the engine's driver should bind it (money exact on PostgreSQL).
-QVariant forBinding(const QVariant& value, OraEngine engine);
+// "yyyy-MM-dd HH:mm:ss", moved to a whole second as the value's rounding says.
+QString wholeSecondText(const BoundDateTime& value);
+// Exact decimal text of an amount, without trailing zeros: "-12.5", "3".
+QString moneyText(Money value);
+
+bool isMoney(const QVariant& value);
+bool isBoundDateTime(const QVariant& value);
 
 }  // namespace oravalue
 
 }  // namespace tallyport
+
+Q_DECLARE_METATYPE(tallyport::BoundDateTime)

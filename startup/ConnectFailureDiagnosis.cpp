@@ -1,7 +1,5 @@
 #include "startup/ConnectFailureDiagnosis.h"
 
-#include "sql/ConnectionTarget.h"
-
 namespace tallyport {
 
 namespace {
@@ -17,12 +15,6 @@ constexpr int kPasswordFailuresTolerated = 3;
 constexpr int kMessageAtFailure = 6;
 constexpr int kLocalStartAtFailure = 30;
 
-// SQLite's primary result codes for a damaged file, a file that cannot be opened and one that
-// is no database.
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqliteNotADatabase = 26;
-
 // The line the operator is given beside the error's own text.
 QString hintFor(int errorNumber) {
     switch (errorNumber) {
@@ -37,27 +29,7 @@ QString hintFor(int errorNumber) {
     }
 }
 
-bool databaseFileUnusable(OraEngine engine, const EOraError& error) {
-    bool numeric = false;
-    const int code = error.EngineCode().toInt(&numeric) & 0xff;  // of an extended result code
-    return engine == OraEngine::Sqlite && numeric &&
-           (code == kSqliteCorrupt || code == kSqliteCantOpen || code == kSqliteNotADatabase);
-}
-
-bool targetUnresolvable(const TOraSession& session) {
-    try {
-        resolveConnectionTarget(session.Server(), session.Direct(), session.Aliases());
-        return false;
-    } catch (const EOraError&) {
-        return true;
-    }
-}
-
 }  // namespace
-
-bool permanentConnectFailure(const TOraSession& session, const EOraError& error) {
-    return databaseFileUnusable(session.Engine(), error) || targetUnresolvable(session);
-}
 
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
                                             bool permanent) {

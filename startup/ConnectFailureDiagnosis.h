@@ -1,8 +1,5 @@
 #pragma once
 
-#include "sql/EOraError.h"
-#include "sql/TOraSession.h"
-
 #include <QString>
 
 namespace tallyport {
@@ -18,14 +15,10 @@ struct ConnectFailureAction {
     bool stop = false;         // at once: a failure that waiting cannot mend
 };
 
-// Failures that waiting cannot mend, so that the connection loop ends at the first one: a
-// session target that names nothing usable (an alias file refused as not a regular file or too
-// large, an address that is no address), and an embedded database file that does not exist, is
-// not a database or is damaged ("database disk image is malformed").
-bool permanentConnectFailure(const TOraSession& session, const EOraError& error);
-
 // `text` is the error's own text, already free of the password; `permanent` as
-// permanentConnectFailure says.
+// EOraError::Permanent says (a session target that names nothing usable, such as an alias file
+// refused as not a regular file; an embedded database file that is missing, damaged or no
+// database; a database of an unknown kind): the connection loop then ends at the first one.
 ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text, int errorCount,
                                             bool permanent);
 

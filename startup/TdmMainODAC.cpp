@@ -32,9 +32,7 @@ QString messageOf(const std::exception& error) {
     return QString::fromLocal8Bit(error.what());
 }
 
-QString versionText(int version) {
-    return u"%1.%2"_s.arg(version / 1000).arg(version % 1000);
-}
+constexpr int kOldestSchemaVersion = 2000;
 
 }  // namespace
 
@@ -84,8 +82,8 @@ void TdmMainODAC::ConnectToDataBase() {
             ++m_errorCount;
             const QString text = withoutPassword(error.message());
             log(error.ErrorCode(), text);
-            const ConnectFailureAction action = diagnoseConnectFailure(
-                error.ErrorCode(), text, m_errorCount, permanentConnectFailure(m_session, error));
+            const ConnectFailureAction action =
+                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount, error.Permanent());
             m_lastConnectFailure = action.diagnosis;
             if (switches.RetryDiagnostics && action.stop) {
                 // Not claimed as the process's instance: a start-up after the file is mended
@@ -139,7 +137,7 @@ void TdmMainODAC::configureSession() {
 
 void TdmMainODAC::rememberDatabaseFile() {
     m_databaseFile.reset();
-    if (!m_session.Connected() || m_session.Engine() != OraEngine::Sqlite) {
+    if (!m_session.Connected() || m_session.Way() != ConnectionWay::SqliteFile) {
         return;
     }
     m_databaseFilePath =
@@ -278,16 +276,13 @@ bool TdmMainODAC::CheckVersion() {
     if (!switches.CheckVersionOn) {
         return true;
     }
-    const SchemaVersion schema = readSchemaVersion();
-    const int version = schema.major * 1000 + schema.minor;
-    const QString required = versionText(kRequiredSchemaVersion);
+    const int version = SchemaVersion();
+    const QString required = VersionText(kRequiredSchemaVersion);
     if (version > kRequiredSchemaVersion) {
         m_services.messages.showError(
             u"Błąd aplikacji"_s,
             u"Uruchomiona wersja aplikacji (%1) jest niewłaściwa dla struktur danych. Wymagana "
-            "jest wersja %2.%3"_s.arg(required)
-                .arg(schema.major)
-                .arg(schema.minor));
+            "jest wersja %2"_s.arg(required, VersionText(version)));
     } else if (version < kRequiredSchemaVersion && switches.OfferUpgrade) {
         const bool upgrade = m_services.messages.ask(
             u"Aktualizacja oprogramowania"_s,
@@ -307,19 +302,23 @@ bool TdmMainODAC::CheckVersion() {
     return true;
 }
 
-TdmMainODAC::SchemaVersion TdmMainODAC::readSchemaVersion() {
+int TdmMainODAC::SchemaVersion() {
     try {
         TOraQuery query(&m_session);
         query.SetSQL(u"SELECT * FROM TablesVer"_s);
         query.Open();
         if (!query.IsEmpty()) {
-            return {static_cast<int>(query.FieldByName(u"MajVersion"_s).AsInteger()),
-                    static_cast<int>(query.FieldByName(u"MinVersion"_s).AsInteger())};
+            return static_cast<int>(query.FieldByName(u"MajVersion"_s).AsInteger() * 1000 +
+                                    query.FieldByName(u"MinVersion"_s).AsInteger());
         }
     } catch (const std::exception&) {
         // An unreadable version counts as the oldest one.
     }
-    return {};
+    return kOldestSchemaVersion;
+}
+
+QString TdmMainODAC::VersionText(int version) {
+    return u"%1.%2"_s.arg(version / 1000).arg(version % 1000);
 }
 
 void TdmMainODAC::GetConnectParams(TOraSession& newOraSession) const {

@@ -103,16 +103,15 @@ public:
     void GetConnectParams(TOraSession& newOraSession) const;
     void ShowErrorMessage(const QString& aMessage);
 
-private:
-    struct SchemaVersion {
-        int major = 2;
-        int minor = 0;
-    };
+    // The schema version as CheckVersion counts it: major × 1000 + minor, 2.0 when TablesVer is
+    // empty or cannot be read.
+    int SchemaVersion();
+    static QString VersionText(int version);
 
+private:
     void configureSession();
     void rememberDatabaseFile();
     void showEndingFailure(const QString& diagnosis);
-    SchemaVersion readSchemaVersion();
     void log(int code, const QString& text) const;
     QString withoutPassword(const QString& text) const;
 

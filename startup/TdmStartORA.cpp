@@ -127,8 +127,8 @@ bool TdmStartORA::targetIsServer() {
     TOraSession session;
     configureProbeSession(session);
     try {
-        return resolveConnectionTarget(session.Server(), session.Direct(), session.Aliases())
-                   .engine == OraEngine::PostgreSql;
+        return resolveConnectionTarget(session.Server(), session.Direct(), session.Aliases()).way ==
+               ConnectionWay::PostgresServer;
     } catch (const EOraError&) {
         return false;  // names no database: there is nothing known to start
     }

@@ -2,6 +2,7 @@
 
 #include "schema/TAppDBTools.h"
 #include "schema/TRightsSupport.h"
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraSession.h"
 #include "upgrade/CountryCodes.h"
 #include "upgrade/UpgradeRegistry.h"
@@ -61,9 +62,8 @@ void TupgAlterTable::applyChange(int number) {
             executeIgnoringOraErrors(
                 u"CREATE INDEX idx_RejestryParentNameKey ON Rejestr (ParentKeyID, name, KEYTYPE)"_s);
             break;
-        case 7:  // SQLite keeps no declared length and refuses the statement harmlessly
-            executeIgnoringOraErrors(
-                u"ALTER TABLE UZYTKOWNIK ALTER COLUMN HASLO TYPE varchar(100)"_s);
+        case 7:
+            widenTextColumn(u"UZYTKOWNIK"_s, u"HASLO"_s, 100);
             break;
         case 34:
             replaceCountryCodes();
@@ -94,6 +94,14 @@ void TupgAlterTable::addColumn(const QString& table, const QString& column,
         }
     } catch (const EOraError&) {
         // A table that is missing or refuses the column stays as it is.
+    }
+}
+
+// A database that enforces no declared length has nothing to widen.
+void TupgAlterTable::widenTextColumn(const QString& table, const QString& column, int length) {
+    const QString statement = m_session.Dialect().widenTextColumnStatement(table, column, length);
+    if (!statement.isEmpty()) {
+        executeIgnoringOraErrors(statement);
     }
 }
 

@@ -33,6 +33,7 @@ private:
     void applyChange(int number);
     // Runs the ALTER statement only when the table lacks the column; database errors ignored.
     void addColumn(const QString& table, const QString& column, const QString& alterStatement);
+    void widenTextColumn(const QString& table, const QString& column, int length);
     void executeIgnoringOraErrors(const QString& statement);
     // "KodyKrajowUE" of the contractors' settings gives way to the list of every country.
     void replaceCountryCodes();

@@ -19,9 +19,12 @@ namespace {
     throw Error(u"Nie można odczytać pliku %1: %2"_s.arg(path, why));
 }
 
+// Checked before opening: opening a pipe blocks until a writer comes, and a device such as
+// /dev/zero never ends.
 void openForReading(QFile& file) {
-    if (QFileInfo(file.fileName()).isDir()) {
-        failRead(file.fileName(), u"to jest katalog"_s);
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile()) {
+        failRead(file.fileName(), u"to nie jest zwykły plik (katalog, potok, urządzenie)"_s);
     }
     if (!file.open(QIODevice::ReadOnly)) {
         failRead(file.fileName(), file.errorString());

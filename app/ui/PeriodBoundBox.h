@@ -9,7 +9,8 @@ class QTimeEdit;
 namespace tallyport {
 
 // One end of a period: a group with a date picker labelled "Data" and an up-down time picker
-// labelled "Czas". The moment takes the date of the one and the time of day of the other.
+// labelled "Czas". The moment takes the date of the one and the time of day of the other. Each
+// field is one Tab stop; the caption's accelerator focuses the date.
 class PeriodBoundBox : public QGroupBox {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
 
     QDateEdit* dateEdit() const { return m_date; }
     QTimeEdit* timeEdit() const { return m_time; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QDateEdit* m_date;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
@@ -47,6 +48,8 @@ QLabel* boldLabel(const QString& caption, QWidget* parent) {
 QPushButton* boldButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setFont(windowFont(true));
+    // Enter presses the focused button; outside a dialog Qt does that only when told.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -112,9 +115,14 @@ void TfExport::buildControls() {
     buttons->addWidget(m_configuration);
     buttons->addWidget(m_close);
 
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
+    layout->addWidget(m_status);
 
     m_waiting = new TfWaiting(this);
 }
@@ -129,7 +137,8 @@ void TfExport::createActions() {
     connect(action(u"&Nowa emisja"_s), &QAction::triggered, this, &TfExport::acNowaEmisjaExecute);
     action(u"&Usuń emisję"_s);
     action(u"&Zamknij"_s);
-    connect(action(u"&Konfiguracja"_s), &QAction::triggered, this, &TfExport::BitBtn1Click);
+    m_configurationAction = action(u"&Konfiguracja"_s);
+    connect(m_configurationAction, &QAction::triggered, this, &TfExport::BitBtn1Click);
 }
 
 void TfExport::FormCreate() {
@@ -171,14 +180,13 @@ void TfExport::openDatabaseEnvironment() {
 }
 
 void TfExport::bExpDokClick() {
-    // Events are handled while a run is on, so a second press can arrive here.
+    // The button is disabled while a run is on; this guards the calls that bypass it.
     if (m_exportRunning) {
         return;
     }
-    m_exportRunning = true;
+    setExportRunning(true);
+    m_status->clear();
     m_waiting->start();
-    // The waiting window appears before the run starts.
-    QCoreApplication::processEvents();
 
     const ExportRequest request{m_dir->text(), DateTime::fromQDateTime(m_od->moment()),
                                 DateTime::fromQDateTime(m_do->moment())};
@@ -187,9 +195,11 @@ void TfExport::bExpDokClick() {
     QString message;
     bool cancelled = false;
     try {
-        const QString exportFile = runInBackground(request);
+        const WrittenExport written = runInBackground(request);
+        m_status->setText(u"Zapisano plik eksportu: %1 (dokumentów: %2)"_s.arg(
+            QDir::toNativeSeparators(written.file), QString::number(written.documents)));
         if (!rememberExport(globalRegistry, request, true)) {
-            message = notRememberedMessage(exportFile);
+            message = notRememberedMessage(written.file);
         }
     } catch (const ExportCancelled& stopped) {
         // The operator asked for it: said plainly, not as an error.
@@ -201,7 +211,7 @@ void TfExport::bExpDokClick() {
         rememberExport(globalRegistry, request, false);
     }
     m_waiting->hide();
-    m_exportRunning = false;
+    setExportRunning(false);
     if (cancelled) {
         m_messages.showInfo(appDefaultName, message);
     } else if (!message.isEmpty()) {
@@ -212,30 +222,47 @@ void TfExport::bExpDokClick() {
     }
 }
 
+void TfExport::setExportRunning(bool running) {
+    m_exportRunning = running;
+    m_export->setEnabled(!running);
+    m_configuration->setEnabled(!running);
+    m_configurationAction->setEnabled(!running);
+}
+
 // The run has a thread and a session of its own, so that this thread goes on handling the
 // window's events, "Przerwij" included, while a statement waits on the server; the registry
 // stays with this thread's session.
-QString TfExport::runInBackground(const ExportRequest& request) {
+TfExport::WrittenExport TfExport::runInBackground(const ExportRequest& request) {
     TdmMainODAC* mainModule = SC ? SC->mainModule() : nullptr;
     if (mainModule == nullptr) {
         throw Error(u"Brak połączenia z bazą danych"_s);
     }
     mainModule->ReconnectIfDatabaseFileReplaced();
-    BackgroundExport run(mainModule->GetSession(), m_files.settingsFile(), request);
+    BackgroundExport run(mainModule->GetSession(),
+                         [iniPath = m_files.settingsFile(), request](
+                             TOraSession& session, const ExportObserver& observer) {
+                             return runExport(iniPath, session, request, observer);
+                         });
+    connect(&run, &BackgroundExport::phaseBegins, m_waiting, &TfWaiting::showPhase);
     connect(&run, &BackgroundExport::progress, m_waiting, &TfWaiting::showProgress);
-    connect(m_waiting, &TfWaiting::stopRequested, &run, &BackgroundExport::cancel);
-    if (m_waiting->cancelRequested()) {
-        run.cancel();
-    }
+    connect(m_waiting, &TfWaiting::stopRequested, &run, [this, &run] {
+        if (!run.cancel()) {
+            m_waiting->showCancelRefused();
+        }
+    });
     QEventLoop untilFinished;
     connect(&run, &BackgroundExport::finished, &untilFinished, &QEventLoop::quit);
     run.start();
     untilFinished.exec();
-    return run.result();
+    // Clicks made during the run that are still queued meet the disabled buttons now, rather
+    // than start something once the run is over.
+    QCoreApplication::processEvents();
+    return {run.result(), run.documentsWritten()};
 }
 
 void TfExport::BitBtn1Click() {
-    // The run reads the categories document by document: no save may come between them.
+    // The run reads the categories document by document: no save may come between them. The
+    // button and the action are disabled meanwhile; this guards direct calls.
     if (m_exportRunning) {
         return;
     }

@@ -27,7 +27,8 @@ class TfWaiting;
 // connection, registries) and reads the remembered folder; a failed start is reported and the
 // window opens all the same. Export runs on a thread of its own, with the waiting window in
 // front showing its progress, so the window stays alive and "Przerwij" can stop it, also while a
-// statement waits on the server; a press of Export or Konfiguracja while a run is on is ignored.
+// statement waits on the server. Export and Konfiguracja are disabled while a run is on; after a
+// successful one a status line names the file and its number of documents.
 class TfExport final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ public:
     QPushButton* BitBtn1() const { return m_configuration; }
     QPushButton* bZamknij() const { return m_close; }
     TfWaiting* waitingWindow() const { return m_waiting; }
+    QLabel* statusLine() const { return m_status; }
     // The action list: only "&Nowa emisja" and "&Konfiguracja" do something, and no control
     // triggers any of them.
     const QList<QAction*>& acEmisje() const { return m_actions; }
@@ -63,7 +65,12 @@ private:
     void createActions();
     void FormCreate();
     void openDatabaseEnvironment();
-    QString runInBackground(const ExportRequest& request);
+    struct WrittenExport {
+        QString file;
+        qsizetype documents = 0;
+    };
+    WrittenExport runInBackground(const ExportRequest& request);
+    void setExportRunning(bool running);
 
     MessageSink& m_messages;
     ProgramFiles m_files;
@@ -82,8 +89,10 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_configuration = nullptr;
     QPushButton* m_close = nullptr;
+    QLabel* m_status = nullptr;
     TfWaiting* m_waiting = nullptr;
     QList<QAction*> m_actions;
+    QAction* m_configurationAction = nullptr;
 
     bool m_exportRunning = false;
     bool m_closeAfterExport = false;

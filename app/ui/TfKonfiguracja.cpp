@@ -263,6 +263,8 @@ QWidget* TfKonfiguracja::informationPage() {
 QLineEdit* TfKonfiguracja::categoryEdit(QStringView key) {
     QLineEdit* edit = textEdit(key.toString());
     edit->setMinimumWidth(70);
+    // A category text may be longer than its field shows.
+    connect(edit, &QLineEdit::textChanged, edit, &QLineEdit::setToolTip);
     m_categories.insert(key.toString(), edit);
     return edit;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportObserver.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,9 +10,9 @@ class QPushButton;
 
 namespace tallyport {
 
-// The waiting window of a long operation: modeless, centred, titled "VANTORA", with
-// "Proszę czekać...", an activity indicator that turns into a count of the documents written
-// once the total is known, and "Przerwij", which asks the operation to stop.
+// The waiting window of an export: modeless, centred, titled "VANTORA", with "Proszę czekać...",
+// the stage the run is in, an activity indicator that turns into a count of the documents written
+// once the total is known, and "Przerwij", which asks the run to stop.
 class TfWaiting final : public QWidget {
     Q_OBJECT
 
@@ -19,12 +21,15 @@ public:
 
     // Shows the window in front, busy, with no stop asked for.
     void start();
+    void showPhase(ExportPhase phase);
     void showProgress(qsizetype written, qsizetype total);
-    bool cancelRequested() const { return m_cancelRequested; }
+    // The run is past the point where it could stop: says that the file is written.
+    void showCancelRefused();
     // What "Przerwij" does.
     void requestCancel();
 
     QPushButton* cancelButton() const { return m_cancel; }
+    QLabel* stageLabel() const { return m_stage; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* countLabel() const { return m_count; }
 
@@ -37,10 +42,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* m_stage;
     QLabel* m_count;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
-    bool m_cancelRequested = false;
+    bool m_cancelRefused = false;
 };
 
 }  // namespace tallyport

@@ -1,6 +1,6 @@
--- The central database as this program reads and writes it. One text for both engines;
+-- The central database as this program reads and writes it. One text for every database;
 -- the type markers %MONEY%, %PERCENT%, %DATETIME%, %BINARY% and %REJESTR_ID% are replaced
--- per engine when the schema is created (see schema/Schema.cpp). Amounts keep two decimals,
+-- per database when the schema is created (see schema/Schema.cpp). Amounts keep two decimals,
 -- date-times the millisecond.
 
 CREATE TABLE KONTRAHENTAKT (

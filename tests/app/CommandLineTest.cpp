@@ -130,6 +130,8 @@ TEST(CommandLineTest, OtherCommandsAndMistakes) {
         {{u"export"_s, u"--help"_s}, Command::Help},
         {{u"--version"_s}, Command::Version},
         {{u"import"_s}, Command::Invalid},
+        {{u"check"_s, u"-P=Biuro"_s}, Command::Check},
+        {{u"check"_s, u"--dir"_s, u"/tmp"_s}, Command::Invalid},
         {{u"export"_s, u"--from"_s, u"2024-03-01 00:00"_s}, Command::Invalid},
         {{u"export"_s, u"--from"_s, u"1.03.2024"_s, u"--to"_s, u"2024-03-02 00:00"_s},
          Command::Invalid},

@@ -1,6 +1,5 @@
 #include "app/ExportAction.h"
 #include "app/ExportCommand.h"
-#include "bench/SampleDatabase.h"
 #include "export/CentralExportDatabase.h"
 #include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
@@ -28,35 +27,18 @@ class ExportCommandTest : public test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        TOraSession session;
-        connectEmbedded(session);
-        createSampleDatabase(session, {200, 40});
+        createEmbeddedSample();
         dir.write(u"tallyport.ini"_s, "[Zadania]\r\nRewizorFormat=4\r\n");
         ASSERT_TRUE(QDir(dir.path()).mkdir(u"out"_s));
     }
 
-    struct Run {
-        int exitCode;
-        QString out;
-        QString err;
-    };
+    using Run = CommandRun;
 
     Run run(const QStringList& arguments) const {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int exitCode = runExportCommand(
-            parseCommandLine(arguments), {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
-        const auto text = [](std::FILE* stream) {
-            std::rewind(stream);
-            QByteArray bytes;
-            char buffer[4096];
-            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stream)) {
-                bytes.append(buffer, static_cast<qsizetype>(n));
-            }
-            std::fclose(stream);
-            return QString::fromLocal8Bit(bytes).trimmed();
-        };
-        return {exitCode, text(out), text(err)};
+        return capture([&](std::FILE* out, std::FILE* err) {
+            return runExportCommand(parseCommandLine(arguments),
+                                    {dir.path(), dir.filePath(u"tallyport.ini"_s)}, out, err);
+        });
     }
 
     QStringList exportArguments(const QString& folder) const {

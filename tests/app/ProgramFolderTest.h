@@ -1,9 +1,13 @@
 #pragma once
 
+#include "bench/SampleDatabase.h"
 #include "sql/TOraSession.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace tallyport::test {
 
@@ -24,6 +28,38 @@ protected:
         session.SetAliasFolder(dir.path());
         session.SetServer(QStringLiteral("xe"));
         session.Connect();
+    }
+
+    // The embedded database filled by the sample generator: 200 documents, 40 contractors.
+    void createEmbeddedSample() const {
+        TOraSession session;
+        connectEmbedded(session);
+        createSampleDatabase(session, {200, 40});
+    }
+
+    // What a headless command printed, each stream trimmed.
+    struct CommandRun {
+        int exitCode;
+        QString out;
+        QString err;
+    };
+
+    // Runs a command with standard output and error caught in temporary files.
+    static CommandRun capture(const std::function<int(std::FILE* out, std::FILE* err)>& command) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int exitCode = command(out, err);
+        const auto text = [](std::FILE* stream) {
+            std::rewind(stream);
+            QByteArray bytes;
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stream)) {
+                bytes.append(buffer, static_cast<qsizetype>(n));
+            }
+            std::fclose(stream);
+            return QString::fromLocal8Bit(bytes).trimmed();
+        };
+        return {exitCode, text(out), text(err)};
     }
 
     TempDir dir;

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace tallyport {
 namespace {
 
@@ -83,8 +85,11 @@ TEST_F(VerifyCommandTest, FindingsArePrintedUpToAHundredThenCounted) {
 }
 
 TEST_F(VerifyCommandTest, AFileThatCannotBeReadExitsTwo) {
+    const QString pipe = dir.filePath(u"pipe.epp"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QStringList& arguments :
-         {QStringList{u"verify"_s, dir.filePath(u"missing.epp"_s)},
+         {QStringList{u"verify"_s, dir.filePath(u"missing.epp"_s)}, QStringList{u"verify"_s, pipe},
+          QStringList{u"verify"_s, u"/dev/zero"_s},
           QStringList{u"verify"_s, writeExport({}), u"--summary"_s, dir.path()}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const Run result = run(arguments);

@@ -20,9 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,10 @@ TEST_F(TfExportTest, ExportsThePeriodOfThePickersAndRemembersIt) {
     ASSERT_EQ(numbers.size(), 2);
     EXPECT_EQ(numbers[0], numbers[1]);
     EXPECT_GT(numbers[0].toInt(), 5);
+    // The window says where the file went and what it holds, without a message box.
+    EXPECT_EQ(window->statusLine()->text(),
+              u"Zapisano plik eksportu: %1 (dokumentów: %2)"_s.arg(
+                  QDir::toNativeSeparators(exported.fileName()), numbers[0]));
 }
 
 TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
@@ -188,25 +195,51 @@ TEST_F(TfExportTest, StoppedExportKeepsTheEarlierFileAndPeriod) {
     EXPECT_EQ(messages.shown[0].kind, u"info");
     EXPECT_EQ(messages.shown[0].text, u"Eksport przerwany przez użytkownika");
     EXPECT_FALSE(window->waitingWindow()->isVisible());
+    EXPECT_TRUE(window->statusLine()->text().isEmpty());
     EXPECT_EQ(dir.read(u"out/1.epp"_s), earlier);
     EXPECT_EQ(QDir(dir.filePath(u"out"_s)).entryList(QDir::Files).size(), 2);  // and its summary
     EXPECT_EQ(lastExport(), QDateTime(kMarchTo.date(), kMarchTo.time(), Qt::UTC));
 }
 
-TEST_F(TfExportTest, PressesDuringARunDoNotStartAnother) {
+// Clicks made during a run, handled at once or still queued when it ends, start nothing.
+TEST_F(TfExportTest, ClicksDuringARunStartNothing) {
     open();
     choosePeriod(kMarchFrom, kMarchTo);
     window->Dir()->setText(dir.filePath(u"out"_s));
-    bool stillRunning = false;
+    bool disabledWhileRunning = false;
     QTimer::singleShot(0, window.get(), [&] {
+        disabledWhileRunning = window->exportRunning() && window->waitingWindow()->isVisible() &&
+                               !window->bExpDok()->isEnabled() && !window->BitBtn1()->isEnabled() &&
+                               !window->acEmisje()[5]->isEnabled();
         window->bExpDok()->click();
         window->BitBtn1()->click();  // would open the modal dialog in the middle of the run
-        stillRunning = window->exportRunning() && window->waitingWindow()->isVisible();
+        for (QPushButton* button : {window->bExpDok(), window->BitBtn1()}) {
+            const QPointF centre = QRectF(button->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(type, centre, button->mapToGlobal(centre),
+                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            }
+        }
     });
     window->bExpDok()->click();
-    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"out/1.epp"_s)));
+
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&dialogOpened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogOpened = true;
+            dialog->close();
+        }
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_TRUE(window->bExpDok()->isEnabled());
+    EXPECT_TRUE(window->BitBtn1()->isEnabled());
+    EXPECT_TRUE(window->acEmisje()[5]->isEnabled());
 }
 
 TEST_F(TfExportTest, ClosingDuringARunStopsItAndThenCloses) {
@@ -302,6 +335,63 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     // The refused connections are logged in the log folder, never in the working folder (where
     // this test once left a MainODAC.Log that got committed).
     EXPECT_FALSE(QFile::exists(u"MainODAC.Log"_s));
+}
+
+// The keyboard as on a Windows desktop: each field one Tab stop, the group accelerators on the
+// date, Enter presses the focused button, typing edits the focused date.
+class TfExportKeyboardTest : public TfExportTest {
+protected:
+    void SetUp() override {
+        TfExportTest::SetUp();
+        open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+};
+
+TEST_F(TfExportKeyboardTest, TabVisitsEachFieldOnce) {
+    window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (press(Qt::Key_Tab); QApplication::focusWidget() != visited.front() && visited.size() < 30;
+         press(Qt::Key_Tab)) {
+        visited << QApplication::focusWidget();
+    }
+    ASSERT_GE(visited.size(), 5);
+    EXPECT_EQ(visited.mid(0, 5),
+              (QList<QWidget*>{window->gbOd()->dateEdit(), window->gbOd()->timeEdit(),
+                               window->gbDo()->dateEdit(), window->gbDo()->timeEdit(),
+                               window->Dir()->lineEdit()}));
+    // Then the folder button and the three buttons, and round again.
+    EXPECT_EQ(visited.size(), 9);
+    EXPECT_EQ(visited.mid(6),
+              (QList<QWidget*>{window->bExpDok(), window->BitBtn1(), window->bZamknij()}));
+}
+
+TEST_F(TfExportKeyboardTest, AcceleratorsLandOnTheDate) {
+    for (const auto& [key, box] :
+         {std::pair(Qt::Key_O, window->gbOd()), std::pair(Qt::Key_D, window->gbDo())}) {
+        box->timeEdit()->setFocus();
+        press(key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box->dateEdit()) << box->title().toStdString();
+    }
+}
+
+TEST_F(TfExportKeyboardTest, TypingIntoAFocusedDateEditsIt) {
+    window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), u"20240215"_s);
+    EXPECT_EQ(window->gbOd()->moment().date(), QDate(2024, 2, 15));
+}
+
+TEST_F(TfExportKeyboardTest, EnterPressesTheFocusedButton) {
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        window->show();
+        window->bZamknij()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->bZamknij(), static_cast<Qt::Key>(key));
+        EXPECT_FALSE(window->isVisible()) << key;
+    }
 }
 
 }  // namespace

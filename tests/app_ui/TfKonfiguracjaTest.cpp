@@ -189,5 +189,14 @@ TEST_F(TfKonfiguracjaTest, RefusedWriteKeepsTheDialogAndTheEdits) {
     EXPECT_EQ(edit(u"NrMag"_s)->text(), u"12");
 }
 
+// A category text longer than its field is read whole in the tooltip.
+TEST_F(TfKonfiguracjaTest, CategoryFieldShowsItsWholeTextAsATooltip) {
+    dir.write(u"tallyport.ini"_s, "[Kategorie Dokumentow]\r\nFV-Przelew=Sprzeda\xbf przelewem\r\n");
+    openOn(iniPath());
+    EXPECT_EQ(edit(u"FV-Przelew"_s)->toolTip(), u"Sprzedaż przelewem");
+    edit(u"FV-Przelew"_s)->setText(u"Sprzedaż przelewem w terminie 14 dni"_s);
+    EXPECT_EQ(edit(u"FV-Przelew"_s)->toolTip(), u"Sprzedaż przelewem w terminie 14 dni");
+}
+
 }  // namespace
 }  // namespace tallyport

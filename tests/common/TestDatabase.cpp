@@ -35,10 +35,10 @@ void PostgresServer::configure(TOraSession& session, const QString& databaseName
     session.SetPassword(password);
 }
 
-TestDatabase::TestDatabase(OraEngine engine, const PostgresServer* server,
+TestDatabase::TestDatabase(ConnectionWay way, const PostgresServer* server,
                            CharacterClasses characterClasses)
-    : m_engine(engine), m_server(server) {
-    if (engine == OraEngine::Sqlite) {
+    : m_way(way), m_server(server) {
+    if (way == ConnectionWay::SqliteFile) {
         QFile file(m_dir.filePath(u"central.db"_s));  // SQLite takes an empty file as empty
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return;
@@ -51,6 +51,10 @@ TestDatabase::TestDatabase(OraEngine engine, const PostgresServer* server,
                   (characterClasses == CharacterClasses::C
                        ? u" TEMPLATE template0 ENCODING 'UTF8' LC_CTYPE 'C' LC_COLLATE 'C'"_s
                        : QString()));
+    if (way == ConnectionWay::Odbc) {
+        m_dir.write(u"aliases.ini"_s,
+                    u"[Aliases]\ncentral=odbc:%1\n"_s.arg(odbcConnectionString()).toUtf8());
+    }
 }
 
 TestDatabase::~TestDatabase() {
@@ -68,13 +72,29 @@ TestDatabase::~TestDatabase() {
 }
 
 void TestDatabase::configure(TOraSession& session) const {
-    if (m_engine == OraEngine::Sqlite) {
-        session.SetDirect(false);
-        session.SetServer(u"central"_s);  // an alias not listed: central.db beside aliases.ini
-        session.SetAliasFolder(m_dir.path());
-    } else {
-        m_server->configure(session, m_postgresName);
+    switch (m_way) {
+        case ConnectionWay::SqliteFile:
+            session.SetDirect(false);
+            session.SetServer(u"central"_s);  // an alias not listed: central.db beside aliases.ini
+            session.SetAliasFolder(m_dir.path());
+            return;
+        case ConnectionWay::PostgresServer:
+            m_server->configure(session, m_postgresName);
+            return;
+        case ConnectionWay::Odbc:
+            m_server->configure(session, m_postgresName);
+            session.SetDirect(false);
+            session.SetServer(u"central"_s);
+            session.SetAliasFolder(m_dir.path());
+            return;
     }
+}
+
+QString TestDatabase::odbcConnectionString() const {
+    return u"Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UseDeclareFetch=1"_s
+        .arg(m_server->host)
+        .arg(m_server->port)
+        .arg(m_postgresName);
 }
 
 std::unique_ptr<TOraSession> TestDatabase::connect() const {
@@ -84,20 +104,28 @@ std::unique_ptr<TOraSession> TestDatabase::connect() const {
     return session;
 }
 
-QString engineName(OraEngine engine) {
-    return engine == OraEngine::Sqlite ? u"SQLite"_s : u"PostgreSQL"_s;
+QString wayName(ConnectionWay way) {
+    switch (way) {
+        case ConnectionWay::SqliteFile:
+            return u"SQLite"_s;
+        case ConnectionWay::PostgresServer:
+            return u"PostgreSQL"_s;
+        case ConnectionWay::Odbc:
+            return u"ODBC"_s;
+    }
+    return {};
 }
 
 void EngineTest::SetUp() {
-    if (engine() == OraEngine::PostgreSql) {
+    if (way() != ConnectionWay::SqliteFile) {
         m_server = PostgresServer::fromEnvironment();
         if (!m_server) {
             std::cerr << "\n*** TALLYPORT_TEST_PG is not set: PostgreSQL tests are SKIPPED ***\n";
             GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; PostgreSQL run skipped";
         }
     }
-    m_database = std::make_unique<TestDatabase>(engine(), m_server ? &*m_server : nullptr,
-                                                m_characterClasses);
+    m_database =
+        std::make_unique<TestDatabase>(way(), m_server ? &*m_server : nullptr, m_characterClasses);
     m_session = m_database->connect();
 }
 

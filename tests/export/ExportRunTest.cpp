@@ -217,5 +217,67 @@ TEST_F(ExportRunWithDocumentsTest, CancelledRunKeepsTheEarlierExportAndLeavesNoT
     EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
 }
 
+// Publishing is the last chance to cancel: a cancel that comes with any stage up to it leaves the
+// earlier export as it was; one that comes after it changes nothing.
+TEST_F(ExportRunWithDocumentsTest, PublishingIsTheLastChanceToCancel) {
+    struct Case {
+        const char* name;
+        ExportPhase cancelWith;
+        bool refuseThePhase;  // the phase's own answer says stop, not the cancel request
+        bool published;
+    };
+    const Case cases[] = {
+        {"while reading", ExportPhase::Reading, false, false},
+        {"after the last document", ExportPhase::Lists, false, false},
+        {"as publishing would begin", ExportPhase::Publishing, true, false},
+        {"once publishing has begun", ExportPhase::Publishing, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(u"wyjście/1.epp"_s, "good export");
+        dir.write(u"wyjście/1.epp_INFO"_s, "good summary");
+        QList<ExportPhase> phases;
+        bool cancelled = false;
+        ExportObserver observer;
+        observer.cancelRequested = [&cancelled] { return cancelled; };
+        observer.phaseBegins = [&](ExportPhase phase) {
+            phases << phase;
+            if (phase == c.cancelWith) {
+                cancelled = !c.refuseThePhase;
+                return !c.refuseThePhase;
+            }
+            return true;
+        };
+        bool threw = false;
+        try {
+            run(output, observer);
+        } catch (const ExportCancelled&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, !c.published);
+        EXPECT_EQ(phases.back(), c.cancelWith);
+        EXPECT_EQ(fileBytes(output + u"/1.epp"_s) == "good export", !c.published);
+        EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s) == "good summary", !c.published);
+        EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
+    }
+}
+
+TEST_F(ExportRunWithDocumentsTest, StagesComeInOrderAndTheTotalBeforeTheFirstDocument) {
+    QStringList heard;
+    ExportObserver observer;
+    observer.phaseBegins = [&heard](ExportPhase phase) {
+        heard << u"phase %1"_s.arg(static_cast<int>(phase));
+        return true;
+    };
+    observer.progress = [&heard](qsizetype written, qsizetype total) {
+        if (written == 0) {
+            heard << u"%1 of %2"_s.arg(written).arg(total);
+        }
+    };
+    run(output, observer);
+    EXPECT_EQ(heard,
+              (QStringList{u"phase 0"_s, u"phase 1"_s, u"0 of 5"_s, u"phase 2"_s, u"phase 3"_s}));
+}
+
 }  // namespace
 }  // namespace tallyport

@@ -169,7 +169,7 @@ protected:
 TEST_P(WholeFileTest, ExportsMatchTheExpectedFiles) {
     createFixture();
     expectTheExpectedFiles(qEnvironmentVariableIntValue("TALLYPORT_UPDATE_EXPECTED") == 1 &&
-                           engine() == OraEngine::Sqlite);
+                           way() == ConnectionWay::SqliteFile);
 }
 
 // The central database comes from Oracle, where an empty text is null: the export must not
@@ -204,7 +204,7 @@ TEST_P(WholeFileTest, FailedRunEndsItsTransaction) {
     EXPECT_FALSE(QFileInfo::exists(engine.ExportFilename));
 }
 
-TALLYPORT_ENGINE_TEST_SUITE(WholeFileTest);
+TALLYPORT_EVERY_WAY_TEST_SUITE(WholeFileTest);
 
 }  // namespace
 }  // namespace tallyport

@@ -236,7 +236,7 @@ TEST_P(RegAccessTest, ALostConnectionGivesDefaultsAndFailedWritesAndIsLogged) {
         return log.newText();
     };
 
-    if (engine() == OraEngine::PostgreSql) {
+    if (way() == ConnectionWay::PostgresServer) {
         const std::unique_ptr<TOraSession> admin = database().connect();
         admin->ExecSQL(
             u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity"

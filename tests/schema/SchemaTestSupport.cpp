@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 void refuseUpdatesOfRow(TOraSession& session, const QString& table, int id) {
     const QString trigger = u"REFUSE_"_s + table;
-    if (session.Engine() == OraEngine::Sqlite) {
+    if (session.Way() == ConnectionWay::SqliteFile) {
         session.ExecSQL(
             u"CREATE TRIGGER %1 BEFORE UPDATE ON %2 WHEN OLD.ID = %3 "
             "BEGIN SELECT RAISE(ABORT, 'row refused'); END"_s.arg(trigger, table)

@@ -492,16 +492,17 @@ TEST_P(TdmExportTest, OwnReadTransactionEndsWithTheModule) {
     session().Rollback();
 }
 
-TALLYPORT_ENGINE_TEST_SUITE(TdmExportTest);
+TALLYPORT_EVERY_WAY_TEST_SUITE(TdmExportTest);
 
-TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
+TEST(TdmExportEnginesTest, EveryWayReadsTheSame) {
     const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
     if (!server) {
         GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the comparison with PostgreSQL is skipped";
     }
     QStringList exports;
-    for (OraEngine engine : {OraEngine::Sqlite, OraEngine::PostgreSql}) {
-        const TestDatabase database(engine, &*server);
+    for (ConnectionWay way :
+         {ConnectionWay::SqliteFile, ConnectionWay::PostgresServer, ConnectionWay::Odbc}) {
+        const TestDatabase database(way, &*server);
         const std::unique_ptr<TOraSession> session = database.connect();
         createFixture(*session);
         TdmExport source(*session);
@@ -510,6 +511,7 @@ TEST(TdmExportEnginesTest, BothEnginesReadTheSame) {
             describeExport(source, at("1900-01-01 00:00:00.000"), at("2099-12-31 23:59:59.999")));
     }
     EXPECT_EQ(exports[0].toStdString(), exports[1].toStdString());
+    EXPECT_EQ(exports[0].toStdString(), exports[2].toStdString());
 }
 
 }  // namespace

@@ -25,7 +25,12 @@ protected:
                   "net=postgresql://db.example:5433/central\n"
                   "noport=postgresql://db.example/central\n"
                   "secret=postgresql://u:p@db.example:5433/central\n"
-                  "odd=mysql://db.example/central\n");
+                  "odd=mysql://db.example/central\n"
+                  "ora=odbc:Driver={Oracle 19 ODBC driver};Dbq=db.example:1521/CENTRAL\n"
+                  "dsn=ODBC: DSN=central \n"
+                  "oracreds=odbc:DSN=central;Pwd=p@ss\n"
+                  "orauser=odbc:Driver={X};uid=scott\n"
+                  "oraempty=odbc:\n");
     }
     ConnectionTarget resolve(const QString& server, bool direct = false) const {
         return resolveConnectionTarget(server, direct, AliasFiles::inFolder(dir.path()));
@@ -42,17 +47,23 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ConnectionTargetTest, AliasesNameSqliteFilesOrPostgresDatabases) {
+TEST_F(ConnectionTargetTest, AliasesNameSqliteFilesPostgresDatabasesOrOdbcConnections) {
     EXPECT_EQ(resolve(u"xe"_s).sqliteFile, dir.filePath(u"central.db"_s));  // any case
     EXPECT_EQ(resolve(u"abs"_s).sqliteFile, u"/srv/data/c.db"_s);
     EXPECT_EQ(resolve(u"vantora"_s).sqliteFile, dir.filePath(u"vantora.db"_s));  // not listed
 
     const ConnectionTarget net = resolve(u"net"_s);
-    EXPECT_EQ(net.engine, OraEngine::PostgreSql);
+    EXPECT_EQ(net.way, ConnectionWay::PostgresServer);
     EXPECT_EQ(net.host, u"db.example"_s);
     EXPECT_EQ(net.port, 5433);
     EXPECT_EQ(net.databaseName, u"central"_s);
     EXPECT_EQ(resolve(u"noport"_s).port, 5432);
+
+    const ConnectionTarget ora = resolve(u"ora"_s);
+    EXPECT_EQ(ora.way, ConnectionWay::Odbc);
+    EXPECT_EQ(ora.odbcConnectionString,
+              u"Driver={Oracle 19 ODBC driver};Dbq=db.example:1521/CENTRAL"_s);
+    EXPECT_EQ(resolve(u"dsn"_s).odbcConnectionString, u"DSN=central"_s);
 }
 
 TEST_F(ConnectionTargetTest, NoAliasFileMeansAliasDotDbBesideTheProgram) {
@@ -70,12 +81,12 @@ TEST_F(ConnectionTargetTest, AliasFileApartFromTheDatabasesNamesFilesInTheDataba
               data.filePath(u"central.db"_s));
     EXPECT_EQ(resolveConnectionTarget(u"vantora"_s, false, aliases).sqliteFile,
               data.filePath(u"vantora.db"_s));
-    EXPECT_EQ(resolveConnectionTarget(u"net"_s, false, aliases).engine, OraEngine::PostgreSql);
+    EXPECT_EQ(resolveConnectionTarget(u"net"_s, false, aliases).way, ConnectionWay::PostgresServer);
 }
 
 TEST_F(ConnectionTargetTest, DirectModeNamesHostPortAndDatabase) {
     const ConnectionTarget target = resolve(u"10.0.0.5:5444/vantora"_s, true);
-    EXPECT_EQ(target.engine, OraEngine::PostgreSql);
+    EXPECT_EQ(target.way, ConnectionWay::PostgresServer);
     EXPECT_EQ(target.host, u"10.0.0.5"_s);
     EXPECT_EQ(target.port, 5444);
     EXPECT_EQ(target.databaseName, u"vantora"_s);
@@ -83,6 +94,9 @@ TEST_F(ConnectionTargetTest, DirectModeNamesHostPortAndDatabase) {
 
 TEST_F(ConnectionTargetTest, UnusableTextsAreUnknownServices) {
     EXPECT_EQ(errorOf(u"secret"_s), oraerr::kUnknownService);  // credentials never in the file
+    EXPECT_EQ(errorOf(u"oracreds"_s), oraerr::kUnknownService);
+    EXPECT_EQ(errorOf(u"orauser"_s), oraerr::kUnknownService);
+    EXPECT_EQ(errorOf(u"oraempty"_s), oraerr::kUnknownService);
     EXPECT_EQ(errorOf(u"odd"_s), oraerr::kUnknownService);
     EXPECT_EQ(errorOf(u""_s), oraerr::kUnknownService);
     EXPECT_EQ(errorOf(u"host:port/db"_s, true), oraerr::kUnknownService);

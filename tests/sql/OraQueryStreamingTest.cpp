@@ -82,7 +82,7 @@ TEST_P(OraQueryStreamingTest, ErrorMidWalkEndsTheWalkWithTheError) {
             }
         },
         EOraError);
-    if (engine() == OraEngine::Sqlite) {
+    if (way() == ConnectionWay::SqliteFile) {
         EXPECT_EQ(ids, (std::vector<qint64>{1, 2}));
     }
     EXPECT_TRUE(query.Eof());

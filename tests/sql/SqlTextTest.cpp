@@ -1,4 +1,5 @@
 #include "sql/SqlText.h"
+#include "tests/common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,81 @@ SELECT 4 / 2 FROM A
     ASSERT_EQ(statements.size(), 6) << statements.join(u"\n----\n"_s).toStdString();
     EXPECT_TRUE(statements[0].endsWith(u"DEFAULT ';')"_s));
     EXPECT_TRUE(statements[1].endsWith(u"END;\n$$"_s));
-    EXPECT_TRUE(statements[2].endsWith(u"WHERE 0;\nEND"_s));
+    EXPECT_TRUE(statements[2].endsWith(u"WHERE 0;\nEND;"_s));
     EXPECT_TRUE(statements[3].endsWith(u"FUNCTION f()"_s));
     EXPECT_EQ(statements[4], u"SELECT 1 FROM A"_s);
     EXPECT_EQ(statements[5], u"SELECT 4 / 2 FROM A"_s);
+}
+
+// Oracle's PL/SQL as its own tools read a script: a block runs to its "/" line whatever it holds,
+// and keeps the semicolon after its END.
+TEST(SqlTextTest, PlSqlBlocksStayWholeUpToTheirSlashLine) {
+    const struct {
+        const char* name;
+        const char16_t* script;
+        QStringList statements;
+    } cases[] = {
+        {"a procedure with nested blocks, quotes and comments",
+         uR"(CREATE OR REPLACE PROCEDURE p(a NUMBER) IS
+  x VARCHAR2(10) := 'a;b';  -- not the end;
+BEGIN
+  IF a > 0 THEN
+    BEGIN x := '/'; END;
+  END IF;
+  /* a comment;
+  /
+  */
+END p;
+/
+SELECT 1 FROM DUAL;)",
+         {u"CREATE OR REPLACE PROCEDURE p(a NUMBER) IS\n  x VARCHAR2(10) := 'a;b';  -- not the "
+          u"end;\nBEGIN\n  IF a > 0 THEN\n    BEGIN x := '/'; END;\n  END IF;\n  /* a comment;\n"
+          u"  /\n  */\nEND p;"_s,
+          u"SELECT 1 FROM DUAL"_s}},
+        {"an anonymous block with a declaration and a loop",
+         uR"(DECLARE
+  n NUMBER := 0;
+BEGIN
+  FOR r IN (SELECT 1 FROM DUAL) LOOP n := n + 1; END LOOP;
+END;
+/
+DROP TABLE T)",
+         {u"DECLARE\n  n NUMBER := 0;\nBEGIN\n  FOR r IN (SELECT 1 FROM DUAL) LOOP n := n + 1; "
+          u"END LOOP;\nEND;"_s,
+          u"DROP TABLE T"_s}},
+        {"a text holding a slash line",
+         u"BEGIN\n  INSERT INTO T VALUES ('\n/\n');\nEND;\n/\n",
+         {u"BEGIN\n  INSERT INTO T VALUES ('\n/\n');\nEND;"_s}},
+        {"a package body of two procedures",
+         uR"(CREATE PACKAGE BODY k AS
+  PROCEDURE a IS BEGIN NULL; END a;
+  PROCEDURE b IS BEGIN NULL; END b;
+END k;
+/)",
+         {u"CREATE PACKAGE BODY k AS\n  PROCEDURE a IS BEGIN NULL; END a;\n  PROCEDURE b IS BEGIN "
+          u"NULL; END b;\nEND k;"_s}},
+        {"an Oracle trigger with a declaration, CASE and IF",
+         uR"(CREATE OR REPLACE TRIGGER REJESTR_ID BEFORE INSERT ON REJESTR FOR EACH ROW
+DECLARE
+  v NUMBER;
+BEGIN
+  v := CASE WHEN :NEW.ID = 0 THEN NULL ELSE :NEW.ID END;
+  IF v IS NULL THEN SELECT REJESTR_SEQ.NEXTVAL INTO :NEW.ID FROM DUAL; END IF;
+END;
+/
+CREATE INDEX I ON T (X);)",
+         {u"CREATE OR REPLACE TRIGGER REJESTR_ID BEFORE INSERT ON REJESTR FOR EACH ROW\nDECLARE\n"
+          u"  v NUMBER;\nBEGIN\n  v := CASE WHEN :NEW.ID = 0 THEN NULL ELSE :NEW.ID END;\n  IF v "
+          u"IS NULL THEN SELECT REJESTR_SEQ.NEXTVAL INTO :NEW.ID FROM DUAL; END IF;\nEND;"_s,
+          u"CREATE INDEX I ON T (X)"_s}},
+        {"a transaction begun and committed",
+         u"BEGIN;\nUPDATE T SET X = 1;\nCOMMIT;",
+         {u"BEGIN"_s, u"UPDATE T SET X = 1"_s, u"COMMIT"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splitScript(QString::fromUtf16(c.script)), c.statements);
+    }
 }
 
 }  // namespace

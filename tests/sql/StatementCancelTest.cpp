@@ -22,7 +22,7 @@ protected:
     // True once the server shows the sleeping statement at work; SQLite cannot be watched, so
     // there the cancel is simply repeated until the statement has ended.
     bool statementRunning() {
-        if (engine() != OraEngine::PostgreSql) {
+        if (way() != ConnectionWay::PostgresServer) {
             return true;
         }
         TOraQuery query(&session());
@@ -38,7 +38,7 @@ protected:
 // thread that waits for it.
 TEST_P(StatementCancelTest, EndsARunningStatementFromAnotherThread) {
     const QString endless =
-        engine() == OraEngine::PostgreSql
+        way() == ConnectionWay::PostgresServer
             ? u"SELECT pg_sleep(600)"_s
             : u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
               u"SELECT count(*) FROM n"_s;

@@ -168,7 +168,7 @@ TEST_P(OraSessionTest, LockHeldElsewhereIsResourceBusy) {
     TOraSQL command(&session());
     command.SetCommandTimeout(1);
     // PostgreSQL waits for row locks unless told not to; SQLite waits up to the time-out.
-    command.SetSQL(engine() == OraEngine::PostgreSql
+    command.SetSQL(way() != ConnectionWay::SqliteFile
                        ? u"SELECT ID FROM T WHERE ID = :ID FOR UPDATE NOWAIT"_s
                        : u"UPDATE T SET NAME = 'mine' WHERE ID = :ID"_s);
     command.ParamByName(u"ID"_s).SetAsInteger(1);
@@ -202,7 +202,32 @@ TEST_P(OraSessionTest, PingAndDisconnect) {
     EXPECT_EQ(prepared.FieldByName(u"N"_s).AsInteger(), 0);
 }
 
-TALLYPORT_ENGINE_TEST_SUITE(OraSessionTest);
+// The errors that upgrade scripts tolerate, however the database reports them: SQLite by text,
+// PostgreSQL by SQLSTATE, its ODBC driver by SQLSTATE beside a native code of 1.
+TEST_P(OraSessionTest, UpgradeErrorsCarryTheNumbersTheScriptsTolerate) {
+    session().ExecSQL(u"CREATE INDEX T_NAME ON T (NAME)"_s);
+    const struct {
+        const char16_t* statement;
+        int number;
+    } cases[] = {
+        {u"CREATE TABLE T (ID integer)", oraerr::kNameInUse},
+        {u"CREATE INDEX T_NAME ON T (NAME)", oraerr::kNameInUse},
+        {u"ALTER TABLE T ADD NAME varchar(20)", oraerr::kColumnExists},
+        {u"DROP INDEX NO_SUCH_INDEX", oraerr::kIndexNotFound},
+    };
+    for (const auto& c : cases) {
+        const QString statement = QString::fromUtf16(c.statement);
+        SCOPED_TRACE(statement.toStdString());
+        try {
+            session().ExecSQL(statement);
+            ADD_FAILURE() << "no error";
+        } catch (const EOraError& error) {
+            EXPECT_EQ(error.ErrorCode(), c.number) << error.what();
+        }
+    }
+}
+
+TALLYPORT_EVERY_WAY_TEST_SUITE(OraSessionTest);
 
 TEST(OraSessionPostgresTest, StatementTimeOutIsOperationCancelled) {
     const std::optional<PostgresServer> server = PostgresServer::fromEnvironment();

@@ -18,7 +18,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const bool pg = engine() == OraEngine::PostgreSql;
+        const bool pg = way() == ConnectionWay::PostgresServer;
         session().ExecSQL(
             u"CREATE TABLE V (ID integer PRIMARY KEY, AMOUNT %1, AT %2, TXT varchar(60))"_s.arg(
                 pg ? u"numeric(15,4)"_s : u"REAL"_s, pg ? u"timestamp(3)"_s : u"TEXT"_s));

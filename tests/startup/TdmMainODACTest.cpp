@@ -464,6 +464,8 @@ protected:
     std::optional<PostgresServer> server;
 };
 
+// Directly and through PostgreSQL's ODBC driver (an alias of aliases.ini naming a connection
+// string, the profile's user and password added by the program).
 TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
     struct Case {
         const char* name;
@@ -479,32 +481,45 @@ TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
         {"unknown database", server->password, u"no_such_database"_s, false, 12154, 1},
         {"right settings", server->password, server->adminDatabase, false, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(dir.filePath(u"MainODAC.Log"_s));
-        sink.shown.clear();
-        switches().StopOnFirstError = c.code != 1017;
-        profile() = TRecVantoraProfile{
-            u"SERV"_s,  server->user, c.password,
-            c.database, server->host, QString::number(c.noListener ? 1 : server->port),
-            true};
-        TdmMainODAC module(MainModuleServices{.messages = sink,
-                                              .settings = settings,
-                                              .clock = clock,
-                                              .logFilePath = dir.filePath(u"MainODAC.Log"_s)});
-        EXPECT_EQ(module.GetSession().Connected(), c.code == 0);
-        const QStringList lines = logLines();
-        ASSERT_EQ(lines.size(), c.attempts);
-        for (const QString& line : lines) {
-            EXPECT_TRUE(line.contains(u"Błąd : %1 - "_s.arg(c.code))) << line.toStdString();
-            EXPECT_FALSE(line.contains(c.password));
-        }
-        if (c.code == 1017) {
-            ASSERT_EQ(sink.shown.size(), 1u);
-            EXPECT_TRUE(sink.shown[0].text.endsWith(u"Błędna nazwa użytkownika lub hasło."_s));
-            EXPECT_FALSE(sink.shown[0].text.contains(c.password));
-        } else {
-            EXPECT_THAT(sink.shown, IsEmpty());
+    for (const bool odbc : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (odbc ? " through ODBC" : ""));
+            QFile::remove(dir.filePath(u"MainODAC.Log"_s));
+            sink.shown.clear();
+            switches().StopOnFirstError = c.code != 1017;
+            const QString port = QString::number(c.noListener ? 1 : server->port);
+            profile() = TRecVantoraProfile{u"SERV"_s,    server->user, c.password, c.database,
+                                           server->host, port,         !odbc};
+            if (odbc) {
+                profile().DBname = u"central"_s;
+                dir.write(u"aliases.ini"_s,
+                          u"[Aliases]\ncentral=odbc:Driver={PostgreSQL Unicode};Server=%1;"
+                          "Port=%2;Database=%3\n"_s.arg(server->host, port, c.database)
+                              .toUtf8());
+            }
+            TdmMainODAC module(MainModuleServices{.messages = sink,
+                                                  .settings = settings,
+                                                  .clock = clock,
+                                                  .connect =
+                                                      [this](TOraSession& session) {
+                                                          session.SetAliasFolder(dir.path());
+                                                          session.Connect();
+                                                      },
+                                                  .logFilePath = dir.filePath(u"MainODAC.Log"_s)});
+            EXPECT_EQ(module.GetSession().Connected(), c.code == 0);
+            const QStringList lines = logLines();
+            ASSERT_EQ(lines.size(), c.attempts);
+            for (const QString& line : lines) {
+                EXPECT_TRUE(line.contains(u"Błąd : %1 - "_s.arg(c.code))) << line.toStdString();
+                EXPECT_FALSE(line.contains(c.password));
+            }
+            if (c.code == 1017) {
+                ASSERT_EQ(sink.shown.size(), 1u);
+                EXPECT_TRUE(sink.shown[0].text.endsWith(u"Błędna nazwa użytkownika lub hasło."_s));
+                EXPECT_FALSE(sink.shown[0].text.contains(c.password));
+            } else {
+                EXPECT_THAT(sink.shown, IsEmpty());
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "source/IsoDateTime.h"
+#include "sql/IsoDateTime.h"
 
 namespace tallyport {
 

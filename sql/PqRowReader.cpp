@@ -1,11 +1,11 @@
-#include "source/PqRowReader.h"
+#include "sql/PqRowReader.h"
 
-#include "source/IsoDateTime.h"
+#include "sql/DatabaseDialect.h"
+#include "sql/DriverHandle.h"
 #include "sql/EOraError.h"
+#include "sql/IsoDateTime.h"
 #include "sql/TOraValue.h"
 #include "support/Error.h"
-
-#include <QSqlError>
 
 #include <libpq-fe.h>
 
@@ -35,9 +35,8 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
     if (message == nullptr || *message == '\0') {
         message = PQerrorMessage(connection);
     }
-    const QSqlError error(QString(), QString::fromUtf8(message).trimmed(),
-                          QSqlError::StatementError, QString::fromLatin1(state));
-    throw toOraError(OraEngine::PostgreSql, OraErrorContext::Statement, error);
+    const DriverError error{QString::fromLatin1(state), {}, QString::fromUtf8(message)};
+    throw postgresDialect().toOraError(OraErrorContext::Statement, error);
 }
 
 Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
@@ -162,9 +161,10 @@ public:
         std::vector<const char*> values(count);
         for (std::size_t i = 0; i < count; ++i) {
             const auto value = m_statement.value(arguments, i);
-            texts[i] = std::holds_alternative<qint64>(value)
-                           ? QByteArray::number(std::get<qint64>(value))
-                           : oravalue::dateTimeText(std::get<DateTime>(value)).toLatin1();
+            texts[i] =
+                std::holds_alternative<qint64>(value)
+                    ? QByteArray::number(std::get<qint64>(value))
+                    : oravalue::dateTimeText(std::get<BoundDateTime>(value).value).toLatin1();
             values[i] = texts[i].constData();
         }
         m_result.reset();
@@ -275,9 +275,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openPqReadConnection(const QVariant& driverHandle) {
-    PGconn* connection =
-        driverHandle.isValid() ? *static_cast<PGconn* const*>(driverHandle.constData()) : nullptr;
+std::unique_ptr<ReadConnection> openPqReadConnection(const QSqlDatabase& database) {
+    PGconn* connection = driverHandle<PGconn>(database, "pg_conn*");
     if (connection == nullptr) {
         throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
     }

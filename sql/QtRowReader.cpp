@@ -1,7 +1,8 @@
-#include "source/QtRowReader.h"
+#include "sql/QtRowReader.h"
 
+#include "sql/DatabaseDialect.h"
 #include "sql/HeldValue.h"
-#include "sql/OraStatement.h"
+#include "sql/QtDriverError.h"
 #include "sql/TOraValue.h"
 
 #include <QSqlError>
@@ -13,19 +14,18 @@ namespace {
 
 // A placeholder's value as the session's parameters bind it; a key as it is, since a thousand
 // are bound for every chunk.
-QVariant bindingOf(const std::variant<qint64, DateTime>& value, OraEngine engine) {
+QVariant bindingOf(const std::variant<qint64, BoundDateTime>& value,
+                   const DatabaseDialect& dialect) {
     if (const qint64* key = std::get_if<qint64>(&value)) {
         return QVariant(*key);
     }
-    TOraParam param{QString()};
-    param.SetAsDateTime(std::get<DateTime>(value));
-    return oravalue::forBinding(param.Value(), engine);
+    return dialect.bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value)));
 }
 
 class QtRowReader : public RowReader {
 public:
-    QtRowReader(const QSqlDatabase& database, OraEngine engine, const ReadText& statement)
-        : m_query(database), m_engine(engine), m_statement(statement) {
+    QtRowReader(const QSqlDatabase& database, const QtReadDatabase& kind, const ReadText& statement)
+        : m_query(database), m_kind(kind), m_statement(statement) {
         m_query.setForwardOnly(true);
         m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!m_query.prepare(m_statement.text())) {
@@ -36,7 +36,7 @@ public:
     void run(const ReadArguments& arguments) override {
         for (std::size_t i = 0; i < m_statement.placeholderCount(); ++i) {
             m_query.bindValue(static_cast<int>(i),
-                              bindingOf(m_statement.value(arguments, i), m_engine));
+                              bindingOf(m_statement.value(arguments, i), m_kind.dialect));
         }
         if (!m_query.exec()) {
             raise();
@@ -63,34 +63,35 @@ private:
     HeldValue field(int column) const { return HeldValue(m_query.value(column)); }
 
     [[noreturn]] void raise() const {
-        throw toOraError(m_engine, OraErrorContext::Statement, m_query.lastError());
+        throw m_kind.dialect.toOraError(OraErrorContext::Statement,
+                                        statementError(m_kind.way, m_query.lastError(), &m_query));
     }
 
     QSqlQuery m_query;
-    OraEngine m_engine;
+    QtReadDatabase m_kind;
     ReadText m_statement;
 };
 
 class QtReadConnection : public ReadConnection {
 public:
-    QtReadConnection(const QSqlDatabase& database, OraEngine engine)
-        : m_database(database), m_engine(engine) {}
+    QtReadConnection(const QSqlDatabase& database, const QtReadDatabase& kind)
+        : m_database(database), m_kind(kind) {}
 
     // Qt Sql steps every query on its own, so a walk needs nothing else.
     std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode) override {
-        return std::make_unique<QtRowReader>(m_database, m_engine, statement);
+        return std::make_unique<QtRowReader>(m_database, m_kind, statement);
     }
 
 private:
     QSqlDatabase m_database;
-    OraEngine m_engine;
+    QtReadDatabase m_kind;
 };
 
 }  // namespace
 
 std::unique_ptr<ReadConnection> openQtReadConnection(const QSqlDatabase& database,
-                                                     OraEngine engine) {
-    return std::make_unique<QtReadConnection>(database, engine);
+                                                     const QtReadDatabase& kind) {
+    return std::make_unique<QtReadConnection>(database, kind);
 }
 
 }  // namespace tallyport

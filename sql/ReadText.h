@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/TOraValue.h"
 #include "support/DateTime.h"
 
 #include <QString>
@@ -34,8 +35,11 @@ public:
 
     const QString& text() const { return m_text; }
     std::size_t placeholderCount() const { return m_placeholders.size(); }
-    // The value of the placeholder at `index`; throws Error for a key list without keys.
-    std::variant<qint64, DateTime> value(const ReadArguments& arguments, std::size_t index) const;
+    // The value of the placeholder at `index`, a period's start taken up and its end cut to a
+    // whole second where the database keeps no fraction; throws Error for a key list without
+    // keys.
+    std::variant<qint64, BoundDateTime> value(const ReadArguments& arguments,
+                                              std::size_t index) const;
 
 private:
     static constexpr int kFrom = -1;

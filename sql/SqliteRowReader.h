@@ -1,8 +1,8 @@
 #pragma once
 
-#include "source/RowReader.h"
+#include "sql/RowReader.h"
 
-#include <QVariant>
+#include <QSqlDatabase>
 
 namespace tallyport {
 
@@ -10,6 +10,6 @@ namespace tallyport {
 // (QSQLITE), in the transaction the session has open there. Values come out as that driver and
 // the session's conversions give them; the common shapes (whole numbers, floats, texts, ISO
 // timestamps) are decoded without the QVariant of every value, which cost a tenth of a run.
-std::unique_ptr<ReadConnection> openSqliteReadConnection(const QVariant& driverHandle);
+std::unique_ptr<ReadConnection> openSqliteReadConnection(const QSqlDatabase& database);
 
 }  // namespace tallyport

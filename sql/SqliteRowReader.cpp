@@ -1,11 +1,11 @@
-#include "source/SqliteRowReader.h"
+#include "sql/SqliteRowReader.h"
 
-#include "source/IsoDateTime.h"
+#include "sql/DatabaseDialect.h"
+#include "sql/DriverHandle.h"
 #include "sql/EOraError.h"
 #include "sql/HeldValue.h"
+#include "sql/IsoDateTime.h"
 #include "sql/TOraValue.h"
-
-#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -23,9 +23,9 @@ constexpr int kLongestIsoDateTime = 23;
 constexpr qint64 kLargestWholeMoney = std::numeric_limits<qint64>::max() / Money::kScale;
 
 [[noreturn]] void raise(sqlite3* connection, int code) {
-    const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(connection)),
-                          QSqlError::StatementError, QString::number(code));
-    throw toOraError(OraEngine::Sqlite, OraErrorContext::Statement, error);
+    const DriverError error{
+        QString::number(code), {}, QString::fromUtf8(sqlite3_errmsg(connection))};
+    throw sqliteDialect().toOraError(OraErrorContext::Statement, error);
 }
 
 class SqliteRowReader : public RowReader {
@@ -55,8 +55,12 @@ public:
             if (const qint64* key = std::get_if<qint64>(&value)) {
                 code = sqlite3_bind_int64(m_handle, position, *key);
             } else {
-                // As the session binds a date-time: its text.
-                const QByteArray text = oravalue::dateTimeText(std::get<DateTime>(value)).toUtf8();
+                // In the form the session binds a date-time in.
+                const QByteArray text =
+                    sqliteDialect()
+                        .bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value)))
+                        .toString()
+                        .toUtf8();
                 code = sqlite3_bind_text(m_handle, position, text.constData(),
                                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
             }
@@ -177,11 +181,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openSqliteReadConnection(const QVariant& driverHandle) {
-    sqlite3* connection =
-        driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
-            ? *static_cast<sqlite3* const*>(driverHandle.constData())
-            : nullptr;
+std::unique_ptr<ReadConnection> openSqliteReadConnection(const QSqlDatabase& database) {
+    sqlite3* connection = driverHandle<sqlite3>(database, "sqlite3*");
     if (connection == nullptr) {
         throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "source/RowReader.h"
+#include "sql/RowReader.h"
 
-#include <QVariant>
+#include <QSqlDatabase>
 
 namespace tallyport {
 
@@ -10,6 +10,6 @@ namespace tallyport {
 // the transaction the session has open there, decoding the text results straight into the
 // program's types. No statement of Qt's own may be stepping on that connection while these
 // readers run.
-std::unique_ptr<ReadConnection> openPqReadConnection(const QVariant& driverHandle);
+std::unique_ptr<ReadConnection> openPqReadConnection(const QSqlDatabase& database);
 
 }  // namespace tallyport

@@ -1,4 +1,4 @@
-#include "source/ReadText.h"
+#include "sql/ReadText.h"
 
 #include "sql/SqlText.h"
 #include "support/Error.h"
@@ -44,14 +44,14 @@ ReadText::ReadText(QStringView sql,
     }
 }
 
-std::variant<qint64, DateTime> ReadText::value(const ReadArguments& arguments,
-                                               std::size_t index) const {
+std::variant<qint64, BoundDateTime> ReadText::value(const ReadArguments& arguments,
+                                                    std::size_t index) const {
     const int placeholder = m_placeholders.at(index);
     if (placeholder == kFrom) {
-        return arguments.from;
+        return BoundDateTime{arguments.from, WholeSecond::Up};
     }
     if (placeholder == kTo) {
-        return arguments.to;
+        return BoundDateTime{arguments.to, WholeSecond::Down};
     }
     if (arguments.keys.empty() || arguments.keys.size() > kKeysPerRead) {
         throw Error(u"Odczyt według kluczy: %1 kluczy"_s.arg(arguments.keys.size()));

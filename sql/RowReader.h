@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/ReadText.h"
+#include "sql/ReadText.h"
 #include "support/DateTime.h"
 #include "support/Money.h"
 

@@ -1,0 +1,90 @@
+#include "app/CheckCommand.h"
+
+#include "app/CommandOutput.h"
+#include "app/ExportAction.h"
+#include "app/ExportSettings.h"
+#include "app/HeadlessStartUp.h"
+#include "export/CentralExportDatabase.h"
+#include "registry/TRegAccess.h"
+#include "source/ExportSource.h"
+#include "sql/DatabaseDialect.h"
+#include "startup/StandardErrorMessageSink.h"
+#include "startup/TdmMainODAC.h"
+#include "support/Error.h"
+
+namespace tallyport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString databaseLine(const TOraSession& session) {
+    const QString name = session.Dialect().name();
+    return session.Way() == ConnectionWay::Odbc ? u"Baza danych: %1 przez ODBC"_s.arg(name)
+                                                : u"Baza danych: %1"_s.arg(name);
+}
+
+QString schemaLine(TdmMainODAC& mainModule) {
+    const int version = mainModule.SchemaVersion();
+    const QString required = TdmMainODAC::VersionText(TdmMainODAC::kRequiredSchemaVersion);
+    return u"Wersja struktur danych: %1 (%2 %3)"_s.arg(
+        TdmMainODAC::VersionText(version),
+        version == TdmMainODAC::kRequiredSchemaVersion ? u"zgodna z wymaganą"_s
+                                                       : u"niezgodna z wymaganą"_s,
+        required);
+}
+
+QString lastExportText(TRegAccess* globalRegistry) {
+    if (globalRegistry == nullptr || !globalRegistry->ValueExists(u"Rewizor"_s, u"DataExportu"_s)) {
+        return u"(brak)"_s;
+    }
+    return globalRegistry->ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime())
+        .toQDateTime()
+        .toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+}
+
+// The month's documents as the export counts them, through the export's own statements.
+QString monthDocumentsLine(TOraSession& session, QDate today) {
+    const QDate first(today.year(), today.month(), 1);
+    const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+    CentralExportDatabase database(session);
+    const std::unique_ptr<ExportSource> source = database.openSource();
+    source->setDataOd(DateTime::fromDate(first));
+    source->setDataDo(DateTime::fromQDateTime(last));
+    return u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s))
+        .arg(source->documentCount());
+}
+
+}  // namespace
+
+int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
+                    std::FILE* err, QDate today) {
+    // Where the files are comes first: a failed connection is often a wrong alias file.
+    std::fputs((u"Pliki programu:\n"_s + files.describe()).toLocal8Bit().constData(), out);
+    std::fflush(out);
+    StandardErrorMessageSink messages(err);
+    HeadlessStartUp startUp(messages, command.startUp, files, err);
+    const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
+    if (!components) {
+        return 1;
+    }
+    TdmMainODAC& mainModule = *components->mainModule();
+    TOraSession& session = mainModule.GetSession();
+    TRegAccess* globalRegistry = components->globalRegistry();
+    try {
+        printLine(out, databaseLine(session));
+        printLine(out, u"Serwer: %1 %2"_s.arg(session.ServerName(), session.ServerVersion()));
+        printLine(out, schemaLine(mainModule));
+        printLine(
+            out, u"OutputDir: "_s + (globalRegistry != nullptr ? rewizor::outputDir(*globalRegistry)
+                                                               : u"(brak)"_s));
+        printLine(out, u"DataExportu: "_s + lastExportText(globalRegistry));
+        printLine(out, monthDocumentsLine(session, today));
+        return 0;
+    } catch (const Error& error) {
+        printLine(err, exportFailureMessage(error.message()));
+        return 1;
+    }
+}
+
+}  // namespace tallyport

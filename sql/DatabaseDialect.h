@@ -1,0 +1,91 @@
+#pragma once
+
+#include "sql/EOraError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace tallyport {
+
+class TOraSession;
+
+// Column types that the central schema's definitions name by their meaning.
+enum class ColumnKind {
+    Money,         // an amount with two decimals
+    Percent,       // a rate with two decimals
+    DateTime,      // a date with the time of day
+    Binary,        // raw bytes
+    GeneratedKey,  // an integer primary key that the database assigns on insert
+};
+
+// What differs between the databases the program reads: SQLite, PostgreSQL and Oracle. The
+// statements of the program are written once in portable SQL; everything that cannot be is
+// asked of the session's dialect, so that no caller picks behaviour by database.
+class DatabaseDialect {
+public:
+    virtual ~DatabaseDialect() = default;
+
+    // The database's name as the program shows it: "SQLite", "PostgreSQL", "Oracle".
+    virtual QString name() const = 0;
+
+    // Statements run once after connecting (formats of the session and the like).
+    virtual QStringList sessionSetup() const { return {}; }
+    // A cheap statement that proves the link is alive.
+    virtual QString pingStatement() const = 0;
+    // The server's version as one text; one row, one column.
+    virtual QString serverVersionStatement() const = 0;
+    // Run right after a transaction starts, to make it one read-only state of the database;
+    // empty when the transaction itself is that.
+    virtual QString snapshotStatement() const = 0;
+    // How long a statement may run or wait for a lock, in whole seconds (0: the database's
+    // default); empty when the database has no such setting of the session.
+    virtual QString timeoutStatement(int seconds) const = 0;
+
+    // Catalogue questions about the objects of the session's own schema. Objects: parameter
+    // :object_type (TABLE, VIEW, INDEX, SEQUENCE, TRIGGER, PROCEDURE, FUNCTION), column
+    // OBJECT_NAME upper-cased. Column: parameters :table_name and :column_name, a row when the
+    // column exists; both names match without regard to case.
+    virtual QString userObjectsStatement() const = 0;
+    virtual QString columnExistsStatement() const = 0;
+
+    // A new key for a row of a table whose keys come from the named sequence, taken before the
+    // insert; 0 when the database assigns it as the row is inserted and the insert's RETURNING
+    // clause hands it back.
+    virtual qint64 keyFromSequence(TOraSession& session, const QString& sequence) const;
+    // Whether "INSERT ... RETURNING col INTO :param" can hand values back; without it the
+    // clause is left out and the parameters keep what they were given.
+    virtual bool returnsInsertedValues() const { return true; }
+
+    // The type to declare a column of this kind with.
+    virtual QString columnType(ColumnKind kind) const = 0;
+    // The statement that widens a text column to `length` characters; empty when the database
+    // does not enforce declared lengths.
+    virtual QString widenTextColumnStatement(const QString& table, const QString& column,
+                                             int length) const = 0;
+
+    // The value as the database's driver should bind it: exact money, date-times in the form
+    // the database compares.
+    virtual QVariant bindingValue(const QVariant& value) const = 0;
+
+    // The Oracle error number for an error of the database's driver; 0 when none fits.
+    virtual int errorNumber(OraErrorContext context, const DriverError& error) const = 0;
+    // Whether waiting cannot mend a failed connection (a database file that is missing, damaged
+    // or no database).
+    virtual bool connectFailureIsPermanent(const DriverError&) const { return false; }
+
+    // The driver's error as an EOraError with the Oracle number (or kOtherEngineError).
+    EOraError toOraError(OraErrorContext context, const DriverError& error) const;
+};
+
+const DatabaseDialect& sqliteDialect();
+const DatabaseDialect& postgresDialect();
+const DatabaseDialect& oracleDialect();
+
+// The dialect of a database as ODBC names it (SQL_DBMS_NAME); null for one the program does
+// not know.
+const DatabaseDialect* dialectForDbmsName(const QString& dbmsName);
+
+}  // namespace tallyport

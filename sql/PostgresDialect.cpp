@@ -1,0 +1,111 @@
+#include "sql/DatabaseDialect.h"
+#include "sql/TOraValue.h"
+
+namespace tallyport {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A PostgreSQL server, through Qt's own driver or through ODBC.
+class PostgresDialect : public DatabaseDialect {
+public:
+    QString name() const override { return u"PostgreSQL"_s; }
+    QString pingStatement() const override { return u"SELECT 1"_s; }
+    QString serverVersionStatement() const override { return u"SHOW server_version"_s; }
+    QString snapshotStatement() const override {
+        return u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s;
+    }
+    // Whole seconds from the program's own settings; nothing from outside reaches this text.
+    QString timeoutStatement(int seconds) const override {
+        return u"SET statement_timeout = %1"_s.arg(qint64(seconds) * 1000);
+    }
+
+    QString userObjectsStatement() const override {
+        return uR"(
+SELECT upper(c.relname) AS OBJECT_NAME
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname = current_schema()
+   AND CASE c.relkind WHEN 'r' THEN 'TABLE' WHEN 'p' THEN 'TABLE' WHEN 'v' THEN 'VIEW'
+                      WHEN 'm' THEN 'VIEW' WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE'
+       END = upper(:object_type)
+UNION ALL
+SELECT upper(p.proname)
+  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+ WHERE n.nspname = current_schema()
+   AND CASE p.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'f' THEN 'FUNCTION' END = upper(:object_type)
+UNION ALL
+SELECT upper(t.tgname)
+  FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+                    JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname = current_schema() AND NOT t.tgisinternal AND upper(:object_type) = 'TRIGGER'
+ ORDER BY 1)"_s;
+    }
+    QString columnExistsStatement() const override {
+        return uR"(
+SELECT 1
+  FROM information_schema.columns
+ WHERE table_schema = current_schema()
+   AND upper(table_name) = upper(:table_name)
+   AND upper(column_name) = upper(:column_name))"_s;
+    }
+
+    // Keys come from the sequence through the table's trigger (the schema's own definition).
+    QString columnType(ColumnKind kind) const override {
+        switch (kind) {
+            case ColumnKind::Money:
+                return u"numeric(15,2)"_s;
+            case ColumnKind::Percent:
+                return u"numeric(5,2)"_s;
+            case ColumnKind::DateTime:
+                return u"timestamp(3)"_s;
+            case ColumnKind::Binary:
+                return u"bytea"_s;
+            case ColumnKind::GeneratedKey:
+                return u"integer NOT NULL PRIMARY KEY CHECK (ID > 0)"_s;
+        }
+        return {};
+    }
+    QString widenTextColumnStatement(const QString& table, const QString& column,
+                                     int length) const override {
+        return u"ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(%3)"_s.arg(table, column).arg(length);
+    }
+
+    // numeric takes the exact decimal text.
+    QVariant bindingValue(const QVariant& value) const override {
+        if (oravalue::isMoney(value)) {
+            return oravalue::moneyText(value.value<Money>());
+        }
+        if (oravalue::isBoundDateTime(value)) {
+            return oravalue::dateTimeText(value.value<BoundDateTime>().value);
+        }
+        return value;
+    }
+
+    // The client reports connection failures as text; once connected, errors carry an
+    // SQLSTATE (Qt's driver gives it as the native code, ODBC in its own field).
+    int errorNumber(OraErrorContext context, const DriverError& error) const override {
+        const QString& state = error.sqlState.isEmpty() ? error.nativeCode : error.sqlState;
+        if (context == OraErrorContext::Connect) {
+            if (const int number = oraerr::fromLibpqMessage(error.message)) {
+                return number;
+            }
+        }
+        if (const int number = oraerr::fromSqlState(state)) {
+            return number;
+        }
+        if (state == u"42704" && error.message.contains(u"index \""_s)) {
+            return oraerr::kIndexNotFound;  // 42704 is any missing object
+        }
+        return oraerr::fromLibpqMessage(error.message);
+    }
+};
+
+}  // namespace
+
+const DatabaseDialect& postgresDialect() {
+    static const PostgresDialect dialect;
+    return dialect;
+}
+
+}  // namespace tallyport

@@ -1,0 +1,23 @@
+#include "sql/RowReader.h"
+
+#include "sql/PqRowReader.h"
+#include "sql/QtRowReader.h"
+#include "sql/SqliteRowReader.h"
+#include "sql/TOraSession.h"
+
+#include <QSqlDatabase>
+
+namespace tallyport {
+
+std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session) {
+    const QSqlDatabase& connection = session.database();
+    if (connection.driverName() == u"QPSQL") {
+        return openPqReadConnection(connection);
+    }
+    if (connection.driverName() == u"QSQLITE") {
+        return openSqliteReadConnection(connection);
+    }
+    return openQtReadConnection(connection, {session.Dialect(), session.Way()});
+}
+
+}  // namespace tallyport

@@ -1,0 +1,110 @@
+#include "app/CheckCommand.h"
+#include "app/CommandLine.h"
+#include "bench/SampleDatabase.h"
+#include "profiles/TProfileList.h"
+#include "sql/TOraSession.h"
+#include "tests/app/ProgramFolderTest.h"
+#include "tests/common/TestDatabase.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tallyport {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QDate kToday(2024, 3, 15);
+
+// `tallyport check` on a program folder of its own: the sample database embedded, and the same
+// sample on the test server reached through ODBC with the profile's user and password.
+class CheckCommandTest : public test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        createEmbeddedSample();
+    }
+
+    ProgramFiles files() const { return {dir.path(), dir.filePath(u"tallyport.ini"_s)}; }
+
+    CommandRun check(const QStringList& arguments) const {
+        return capture([&](std::FILE* out, std::FILE* err) {
+            return runCheckCommand(parseCommandLine(arguments), files(), out, err, kToday);
+        });
+    }
+
+    // What is printed first, as the help prints it: where the program's files are.
+    QString filesBlock() const { return u"Pliki programu:\n"_s + files().describe(); }
+
+    // The lines after the files.
+    QStringList databaseLines(const CommandRun& run) const {
+        EXPECT_TRUE(run.out.startsWith(filesBlock())) << run.out.toStdString();
+        return run.out.mid(filesBlock().size()).split(u'\n');
+    }
+
+    // Every line after the database's and server's, which name the way in.
+    QStringList exportFacts(const CommandRun& run) const { return databaseLines(run).mid(2); }
+};
+
+TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
+    ASSERT_EQ(parseCommandLine({u"check"_s}).command, CommandLine::Command::Check);
+    const CommandRun result = check({u"check"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = databaseLines(result);
+    ASSERT_EQ(lines.size(), 6) << result.out.toStdString();
+    EXPECT_EQ(lines[0], u"Baza danych: SQLite"_s);
+    EXPECT_TRUE(lines[1].startsWith(u"Serwer: SQLite 3."_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"Wersja struktur danych: "_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(u"OutputDir: "_s));
+    EXPECT_TRUE(lines[4].startsWith(u"DataExportu: "_s));
+    EXPECT_TRUE(lines[5].startsWith(u"Dokumenty sprzedaży w miesiącu 2024-03: "_s));
+    EXPECT_GT(lines[5].section(u": "_s, 1).toInt(), 0) << lines[5].toStdString();
+}
+
+TEST_F(CheckCommandTest, MissingDatabaseFileIsTheExportsConnectionFailure) {
+    QFile::remove(dir.filePath(u"xe.db"_s));
+    const CommandRun result = check({u"check"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, filesBlock().trimmed());
+    EXPECT_TRUE(result.err.contains(u"Brak połączenia z bazą danych: "_s))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(dir.filePath(u"xe.db"_s)));
+}
+
+// Through ODBC the same sample reads the same; the profile's password reaches no file, no output.
+TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryLog) {
+    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
+    if (!server) {
+        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the check through ODBC is skipped";
+    }
+    const test::TestDatabase central(ConnectionWay::Odbc, &*server);
+    createSampleDatabase(*central.connect(), {200, 40});
+    dir.write(u"aliases.ini"_s,
+              u"[Aliases]\ncentral=odbc:%1\n"_s.arg(central.odbcConnectionString()).toUtf8());
+    ASSERT_TRUE(TProfileList(dir.path())
+                    .WriteProfileNET2(u"Biuro"_s, {u"SERV"_s, server->user, server->password,
+                                                   u"central"_s, QString(), QString(), false}));
+
+    const CommandRun embedded = check({u"check"_s});
+    const CommandRun odbc = check({u"check"_s, u"-P=Biuro"_s});
+    ASSERT_EQ(odbc.exitCode, 0) << odbc.err.toStdString();
+    EXPECT_TRUE(databaseLines(odbc).join(u'\n').startsWith(
+        u"Baza danych: PostgreSQL przez ODBC\nSerwer: PostgreSQL "_s))
+        << odbc.out.toStdString();
+    EXPECT_EQ(exportFacts(odbc), exportFacts(embedded));
+
+    EXPECT_FALSE(odbc.out.contains(server->password));
+    EXPECT_FALSE(odbc.err.contains(server->password));
+    QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(server->password.toUtf8()))
+            << file.fileName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tallyport
