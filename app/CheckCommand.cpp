@@ -60,7 +60,7 @@ QString monthDocumentsLine(TOraSession& session, QDate today) {
 int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
                     std::FILE* err, QDate today) {
     // Where the files are comes first: a failed connection is often a wrong alias file.
-    std::fputs((u"Pliki programu:\n"_s + files.describe()).toLocal8Bit().constData(), out);
+    std::fputs(files.describe().toLocal8Bit().constData(), out);
     std::fflush(out);
     StandardErrorMessageSink messages(err);
     HeadlessStartUp startUp(messages, command.startUp, files, err);

@@ -71,11 +71,8 @@ int runCommand(int argc, char** argv, const CommandLine& command) {
     qInstallMessageHandler(logQtMessage);
     switch (command.command) {
         case CommandLine::Command::Help:
-            std::fputs(
-                (usageText() + QStringLiteral("\nPliki programu:\n") + programFiles().describe())
-                    .toLocal8Bit()
-                    .constData(),
-                stdout);
+            std::fputs((usageText() + u'\n' + programFiles().describe()).toLocal8Bit().constData(),
+                       stdout);
             return 0;
         case CommandLine::Command::Version:
             std::printf("Tallyport %s\n", TALLYPORT_VERSION);

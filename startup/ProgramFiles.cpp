@@ -137,7 +137,7 @@ QString ProgramFiles::describe() const {
         u"  ustawienia komputera:  "_s + machineSettings.filePath(),
         u"  dzienniki:             "_s + resolveLogSettings(machineSettings).directory,
     };
-    return QDir::toNativeSeparators(lines.join(u'\n')) + u'\n';
+    return u"Pliki programu:\n"_s + QDir::toNativeSeparators(lines.join(u'\n')) + u'\n';
 }
 
 }  // namespace tallyport

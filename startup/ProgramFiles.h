@@ -45,7 +45,7 @@ public:
     // there is nothing to do. Returns what could not be copied, one message each.
     QStringList prepareUserFolders() const;
 
-    // One line per file or folder in use, for the command line's help.
+    // "Pliki programu:" and one line per file or folder in use, for --help and check.
     QString describe() const;
 
 private:

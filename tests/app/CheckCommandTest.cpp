@@ -36,7 +36,11 @@ protected:
     }
 
     // What is printed first, as the help prints it: where the program's files are.
-    QString filesBlock() const { return u"Pliki programu:\n"_s + files().describe(); }
+    QString filesBlock() const {
+        const QString block = files().describe();
+        EXPECT_TRUE(block.startsWith(u"Pliki programu:\n"_s));
+        return block;
+    }
 
     // The lines after the files.
     QStringList databaseLines(const CommandRun& run) const {
