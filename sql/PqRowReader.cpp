@@ -3,16 +3,13 @@
 #include "sql/DatabaseDialect.h"
 #include "sql/DriverHandle.h"
 #include "sql/EOraError.h"
-#include "sql/IsoDateTime.h"
+#include "sql/PrintedValue.h"
 #include "sql/TOraValue.h"
 #include "support/Error.h"
 
 #include <libpq-fe.h>
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace tallyport {
@@ -74,54 +71,6 @@ QByteArray numberedPlaceholders(const ReadText& statement) {
 QByteArray statementName(const char* kind) {
     static std::atomic<qulonglong> counter{0};
     return QByteArray("tallyport_") + kind + '_' + QByteArray::number(++counter);
-}
-
-[[noreturn]] void notA(const char* what, const char* value) {
-    throw Error(
-        u"Wartość '%1' nie jest %2"_s.arg(QString::fromUtf8(value), QString::fromUtf8(what)));
-}
-
-// Decimal text as PostgreSQL prints numbers: a sign, digits, a point. Up to four decimals are
-// taken exactly here; longer texts go through the general parser, which rounds.
-Money parseMoney(const char* text, int length) {
-    const char* p = text;
-    const char* end = text + length;
-    const bool negative = p < end && *p == '-';
-    p += negative ? 1 : 0;
-    std::int64_t whole = 0;
-    int wholeDigits = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++wholeDigits) {
-        whole = whole * 10 + (*p - '0');
-    }
-    std::int64_t fraction = 0;
-    int fractionDigits = 0;
-    if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fractionDigits) {
-            fraction = fraction * 10 + (*p - '0');
-        }
-    }
-    if (p == end && wholeDigits + fractionDigits > 0 && wholeDigits <= 14 && fractionDigits <= 4) {
-        for (int i = fractionDigits; i < 4; ++i) {
-            fraction *= 10;
-        }
-        const std::int64_t units = whole * Money::kScale + fraction;
-        return Money::fromUnits(negative ? -units : units);
-    }
-    const std::optional<Money> parsed = Money::parse(QString::fromLatin1(text, length));
-    if (!parsed) {
-        notA("kwotą", text);
-    }
-    return *parsed;
-}
-
-// A timestamp as PostgreSQL prints it in the ISO date style, which Qt's driver sets on its
-// connections.
-DateTime parseDateTime(const char* text, int length) {
-    const std::optional<DateTime> parsed = isoDateTime(text, length);
-    if (!parsed) {
-        notA("datą", text);
-    }
-    return *parsed;
 }
 
 class PqRowReader : public RowReader {
@@ -217,23 +166,19 @@ public:
     }
 
     qint64 integer(int column) const override {
-        const char* value = PQgetvalue(m_result.get(), m_row, column);
-        const char* end = value + PQgetlength(m_result.get(), m_row, column);
-        qint64 number = 0;
-        const auto [rest, error] = std::from_chars(value, end, number);
-        if (error == std::errc() && rest == end) {
-            return number;
+        if (isNull(column)) {
+            return 0;
         }
-        // A whole number from an exact numeric column: "12.00".
-        return std::llround(money(column).toDouble());
+        return printedInteger(PQgetvalue(m_result.get(), m_row, column),
+                              PQgetlength(m_result.get(), m_row, column));
     }
 
     Money money(int column) const override {
         if (isNull(column)) {
             return Money();
         }
-        return parseMoney(PQgetvalue(m_result.get(), m_row, column),
-                          PQgetlength(m_result.get(), m_row, column));
+        return printedMoney(PQgetvalue(m_result.get(), m_row, column),
+                            PQgetlength(m_result.get(), m_row, column));
     }
 
     QString text(int column) const override {
@@ -246,8 +191,8 @@ public:
         if (isNull(column)) {
             return DateTime();
         }
-        return parseDateTime(PQgetvalue(m_result.get(), m_row, column),
-                             PQgetlength(m_result.get(), m_row, column));
+        return printedDateTime(PQgetvalue(m_result.get(), m_row, column),
+                               PQgetlength(m_result.get(), m_row, column));
     }
 
 private:

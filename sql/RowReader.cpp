@@ -1,7 +1,7 @@
 #include "sql/RowReader.h"
 
+#include "sql/OdbcRowReader.h"
 #include "sql/PqRowReader.h"
-#include "sql/QtRowReader.h"
 #include "sql/SqliteRowReader.h"
 #include "sql/TOraSession.h"
 
@@ -17,7 +17,8 @@ std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session) {
     if (connection.driverName() == u"QSQLITE") {
         return openSqliteReadConnection(connection);
     }
-    return openQtReadConnection(connection, {session.Dialect(), session.Way()});
+    // A session opens no other driver than these three.
+    return openOdbcReadConnection(connection, session.Dialect());
 }
 
 }  // namespace tallyport

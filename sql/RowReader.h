@@ -48,8 +48,8 @@ public:
 };
 
 // libpq on a PostgreSQL connection of Qt's own driver, whose client costs several times
-// libpq's on the same rows; the SQLite library on a SQLite connection; Qt Sql on every other
-// (ODBC).
+// libpq's on the same rows; the SQLite library on a SQLite connection; the ODBC API on an ODBC
+// connection.
 std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
 }  // namespace tallyport

@@ -1,5 +1,4 @@
-#include "sql/DatabaseDialect.h"
-#include "sql/QtRowReader.h"
+#include "sql/HeldValue.h"
 #include "sql/SqliteRowReader.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
@@ -27,7 +26,20 @@ QString outcome(Read read) {
     }
 }
 
-QString outcomes(const RowReader& row) {
+// A row of Qt Sql's values converted as the session's own queries convert them.
+struct HeldRow {
+    const QSqlQuery& query;
+
+    bool isNull(int column) const { return query.isNull(column); }
+    qint64 integer(int column) const { return held(column).AsInteger(); }
+    Money money(int column) const { return held(column).AsMoney(); }
+    QString text(int column) const { return held(column).AsString(); }
+    DateTime dateTime(int column) const { return held(column).AsDateTime(); }
+    HeldValue held(int column) const { return HeldValue(query.value(column)); }
+};
+
+template <typename Row>
+QString outcomes(const Row& row) {
     return (row.isNull(0) ? u"null|"_s : u"value|"_s) +
            outcome([&] { return QString::number(row.integer(0)); }) + u'|' +
            outcome([&] { return QString::number(row.money(0).units()); }) + u'|' +
@@ -35,14 +47,27 @@ QString outcomes(const RowReader& row) {
            outcome([&] { return QString::number(row.dateTime(0).days(), 'g', 17); });
 }
 
+const QString kShapes = u"SELECT v FROM shapes ORDER BY n"_s;
+
 QStringList readAll(ReadConnection& connection) {
-    const ReadText statement(u"SELECT v FROM shapes ORDER BY n",
-                             [](QStringView) { return std::optional<QString>(); });
+    const ReadText statement(kShapes, [](QStringView) { return std::optional<QString>(); });
     const std::unique_ptr<RowReader> row = connection.prepare(statement, ReadMode::Result);
     row->run({});
     QStringList read;
     while (row->next()) {
         read << outcomes(*row);
+    }
+    return read;
+}
+
+QStringList readThroughQt(const QSqlDatabase& connection) {
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    EXPECT_TRUE(query.exec(kShapes));
+    QStringList read;
+    while (query.next()) {
+        read << outcomes(HeldRow{query});
     }
     return read;
 }
@@ -66,10 +91,8 @@ TEST(SqliteRowReaderTest, ReadsEveryShapeAsQtSqlDoes) {
             u"(12, '2024-02-30'), (13, NULL), (14, 'Łódź'), (15, ''), (16, x'4142'), "
             u"(17, 0.1 + 0.2), (18, '2024-03-17 14:05:00.')"_s));
 
-        const std::unique_ptr<ReadConnection> qt =
-            openQtReadConnection(connection, {sqliteDialect(), ConnectionWay::SqliteFile});
         const std::unique_ptr<ReadConnection> library = openSqliteReadConnection(connection);
-        const QStringList expected = readAll(*qt);
+        const QStringList expected = readThroughQt(connection);
         const QStringList read = readAll(*library);
         ASSERT_EQ(read.size(), 18);
         for (qsizetype i = 0; i < read.size(); ++i) {

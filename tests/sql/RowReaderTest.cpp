@@ -1,0 +1,155 @@
+#include "sql/RowReader.h"
+#include "sql/TOraQuery.h"
+#include "support/Error.h"
+#include "tests/common/QtPrinters.h"
+#include "tests/common/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tallyport::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Every way in has a reader of its own, which decodes the driver's values itself: each must
+// read what the session's own queries read, through a key list and the period's bounds.
+class RowReaderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        session().ExecSQL(
+            u"CREATE TABLE SHAPES (N integer, M numeric(15,4), T varchar(4000), D timestamp, "
+            u"F double precision)"_s);
+        // Timestamps with their milliseconds, as the schema stores them in SQLite's text.
+        session().ExecSQL(
+            u"INSERT INTO SHAPES VALUES "
+            u"(1, 12.5, 'Łódź', '2024-03-17 14:05:00.123', 0.1), "
+            u"(2, -0.105, '', '2024-03-17 00:00:00.000', 2.5), "
+            u"(3, 99999999999.9999, '%1', '2024-12-31 23:59:59.999', NULL), "
+            u"(4, NULL, NULL, NULL, NULL), "
+            u"(5, 0, 'a;b''c?', '2024-01-01 00:00:00.000', -3.75)"_s.arg(QString(4000, u'ż')));
+        session().StartTransaction(TransactionMode::ReadOnlySnapshot);
+        m_reads = openReadConnection(session());
+    }
+
+    void TearDown() override {
+        m_reads.reset();
+        EngineTest::TearDown();
+    }
+
+    // A row as text: every column through the accessor its kind is read with.
+    static QString rowOf(const RowReader& row) {
+        QStringList columns;
+        for (int column = 0; column < 5; ++column) {
+            columns << (row.isNull(column) ? u"null"_s : u"value"_s);
+        }
+        columns << QString::number(row.integer(0)) << QString::number(row.money(1).units())
+                << row.text(2) << QString::number(row.dateTime(3).days(), 'g', 17)
+                << QString::number(row.money(4).units()) << QString::number(row.integer(1));
+        return columns.join(u'|');
+    }
+
+    // What the session's own query reads of the rows with the given N, a line each.
+    QString expected(const std::set<int>& keys) {
+        TOraQuery query;
+        query.SetSession(&session());
+        query.SetSQL(u"SELECT N, M, T, D, F FROM SHAPES ORDER BY N"_s);
+        query.Open();
+        QStringList rows;
+        for (; !query.Eof(); query.Next()) {
+            if (!keys.contains(static_cast<int>(query.FieldByName(u"N"_s).AsInteger()))) {
+                continue;
+            }
+            QStringList columns;
+            for (const QString& name : {u"N"_s, u"M"_s, u"T"_s, u"D"_s, u"F"_s}) {
+                columns << (query.FieldByName(name).Value().isNull() ? u"null"_s : u"value"_s);
+            }
+            columns << QString::number(query.FieldByName(u"N"_s).AsInteger())
+                    << QString::number(query.FieldByName(u"M"_s).AsMoney().units())
+                    << query.FieldByName(u"T"_s).AsString()
+                    << QString::number(query.FieldByName(u"D"_s).AsDateTime().days(), 'g', 17)
+                    << QString::number(query.FieldByName(u"F"_s).AsMoney().units())
+                    << QString::number(query.FieldByName(u"M"_s).AsInteger());
+            rows << columns.join(u'|');
+        }
+        return rows.join(u'\n');
+    }
+
+    static QString readAll(RowReader& row, const ReadArguments& arguments) {
+        row.run(arguments);
+        QStringList rows;
+        while (row.next()) {
+            rows << rowOf(row);
+        }
+        return rows.join(u'\n');
+    }
+
+    static ReadText keyed() {
+        return ReadText(
+            u"SELECT N, M, T, D, F FROM SHAPES WHERE N IN (&Klucze) "
+            u"AND D BETWEEN :pDataOd AND :pDataDo ORDER BY N",
+            [](QStringView) { return std::optional<QString>(); });
+    }
+
+    static DateTime at(int year, int month, int day, QTime time = QTime(0, 0)) {
+        return DateTime::fromQDateTime(QDateTime(QDate(year, month, day), time, Qt::UTC));
+    }
+
+    std::unique_ptr<ReadConnection> m_reads;
+};
+
+TEST_P(RowReaderTest, ReadsAsTheSessionDoesRunAfterRun) {
+    const std::unique_ptr<RowReader> row = m_reads->prepare(keyed(), ReadMode::Result);
+    const std::vector<qint64> all{1, 2, 3, 4, 5};
+    EXPECT_EQ(readAll(*row, {at(2024, 1, 1), at(2024, 12, 31, QTime(23, 59, 59, 999)), all}),
+              expected({1, 2, 3, 5}));
+    // Fewer keys, and a period that ends on a row's own second.
+    const std::vector<qint64> some{2, 5};
+    EXPECT_EQ(readAll(*row, {at(2024, 1, 1), at(2024, 3, 17), some}), expected({2, 5}));
+    EXPECT_EQ(readAll(*row, {at(2025, 1, 1), at(2025, 12, 31), all}), QString());
+}
+
+TEST_P(RowReaderTest, AWalkGoesOnWhileOtherReadsRun) {
+    const std::unique_ptr<RowReader> walk =
+        m_reads->prepare(ReadText(u"SELECT N, M, T, D, F FROM SHAPES ORDER BY N",
+                                  [](QStringView) { return std::optional<QString>(); }),
+                         ReadMode::Walk);
+    const std::unique_ptr<RowReader> side = m_reads->prepare(keyed(), ReadMode::Result);
+    walk->run({});
+    QStringList walked;
+    while (walk->next()) {
+        walked << rowOf(*walk);
+        const std::vector<qint64> key{walk->integer(0)};
+        readAll(*side, {at(2024, 1, 1), at(2024, 12, 31), key});
+    }
+    EXPECT_EQ(walked.join(u'\n'), expected({1, 2, 3, 4, 5}));
+}
+
+TEST_P(RowReaderTest, WrongKindsAndFailuresAreErrors) {
+    const std::unique_ptr<RowReader> row =
+        m_reads->prepare(ReadText(u"SELECT T FROM SHAPES WHERE N = 1",
+                                  [](QStringView) { return std::optional<QString>(); }),
+                         ReadMode::Result);
+    row->run({});
+    ASSERT_TRUE(row->next());
+    EXPECT_THROW(row->money(0), Error);
+    EXPECT_THROW(row->dateTime(0), Error);
+    EXPECT_FALSE(row->next());
+
+    EXPECT_THROW(m_reads
+                     ->prepare(ReadText(u"SELECT NOPE FROM SHAPES",
+                                        [](QStringView) { return std::optional<QString>(); }),
+                               ReadMode::Result)
+                     ->run({}),
+                 EOraError);
+}
+
+TALLYPORT_EVERY_WAY_TEST_SUITE(RowReaderTest);
+
+}  // namespace
+}  // namespace tallyport::test
