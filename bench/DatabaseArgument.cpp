@@ -50,7 +50,7 @@ void reachThroughOdbc(TOraSession& session, const QString& folder) {
     QFile aliases(folder + u"/aliases.ini"_s);
     const QString text =
         u"[Aliases]\nbench=odbc:Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;"
-        "UseDeclareFetch=1;Fetch=1000\n"_s.arg(
+        "UseDeclareFetch=1;Fetch=5000\n"_s.arg(
             server.left(colon), server.mid(colon + 1, slash - colon - 1), server.mid(slash + 1));
     if (!aliases.open(QIODevice::WriteOnly) || aliases.write(text.toUtf8()) < 0) {
         throw Error(u"Cannot write %1: %2"_s.arg(aliases.fileName(), aliases.errorString()));
