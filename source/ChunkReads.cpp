@@ -23,8 +23,9 @@ enum VatColumn {
 enum PaymentColumn { PaymentHeader, PaymentValue };
 enum SettledColumn { SettledHeader, SettledSymbol, SettledRate, SettledKwota, SettledIssued };
 enum FormColumn { FormDocument, FormName, FormTerm, FormType };
-enum LineColumn { LineDocument, LineCount, LineGtuBits };
+enum LineColumn { LineDocument, LineProduct };
 enum EarlierColumn { EarlierHeader, EarlierIssued, EarlierNumber };
+enum GtuColumn { GtuProduct, GtuFirst };
 
 std::unique_ptr<RowReader> prepared(ReadConnection& connection, QStringView sql) {
     return connection.prepare(ReadText(sql, [](QStringView) { return std::nullopt; }),
@@ -65,9 +66,23 @@ ChunkReads::ChunkReads(ReadConnection& connection)
       m_settled(prepared(connection, exportsql::sqPrzedplatyNaglowkow)),
       m_forms(prepared(connection, exportsql::sqGetFPLDokumentow)),
       m_lines(prepared(connection, exportsql::sqPozycjeDokumentow)),
-      m_earlierStates(prepared(connection, exportsql::squNaglKorRozchKluczy)) {}
+      m_earlierStates(prepared(connection, exportsql::squNaglKorRozchKluczy)) {
+    readProductMarkers(connection);
+}
 
 ChunkReads::~ChunkReads() = default;
+
+void ChunkReads::readProductMarkers(ReadConnection& connection) {
+    const std::unique_ptr<RowReader> row = prepared(connection, exportsql::sqGTUTowarow);
+    row->run({});
+    while (row->next()) {
+        GtuMarkers markers{};
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            markers[i] = static_cast<int>(row->integer(GtuFirst + static_cast<int>(i)));
+        }
+        m_productMarkers.insert(row->integer(GtuProduct), markers);
+    }
+}
 
 void ChunkReads::read(std::span<const SalesDocument> documents) {
     m_headerRows.clear();
@@ -119,12 +134,17 @@ void ChunkReads::readDocumentRows(std::span<const qint64> documents) {
         }
     });
     forEachRow(*m_lines, documents, [this](const RowReader& row) {
-        Lines lines{static_cast<int>(row.integer(LineCount)), {}};
-        const qint64 bits = row.integer(LineGtuBits);
-        for (std::size_t i = 0; i < lines.gtuMarkers.size(); ++i) {
-            lines.gtuMarkers[i] = static_cast<int>((bits >> i) & 1);
+        Lines& lines = m_documentLines[row.integer(LineDocument)];
+        ++lines.count;
+        if (row.isNull(LineProduct)) {
+            return;
         }
-        m_documentLines.insert(row.integer(LineDocument), lines);
+        const auto markers = m_productMarkers.constFind(row.integer(LineProduct));
+        if (markers != m_productMarkers.constEnd()) {
+            for (std::size_t i = 0; i < lines.gtuSums.size(); ++i) {
+                lines.gtuSums[i] += (*markers)[i];
+            }
+        }
     });
 }
 
@@ -159,7 +179,9 @@ DocumentReads ChunkReads::readsOf(const SalesDocument& document) const {
     }
     const Lines lines = m_documentLines.value(document.ID);
     reads.positionCount = lines.count;
-    reads.gtuMarkers = lines.gtuMarkers;
+    for (std::size_t i = 0; i < reads.gtuMarkers.size(); ++i) {
+        reads.gtuMarkers[i] = lines.gtuSums[i] != 0 ? 1 : 0;
+    }
     reads.vatRows = vatTableOf(rowsOf(document.ID), corrects ? &rowsOf(document.PrevID) : nullptr,
                                document.DataWyst);
     return reads;

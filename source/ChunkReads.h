@@ -34,13 +34,14 @@ public:
 private:
     struct Lines {
         int count = 0;
-        GtuMarkers gtuMarkers{};
+        std::array<qint64, std::tuple_size_v<GtuMarkers>> gtuSums{};
     };
     struct EarlierState {
         DateTime issued;
         QString number;
     };
 
+    void readProductMarkers(ReadConnection& connection);
     void readHeaderRows(std::span<const qint64> headers);
     void readDocumentRows(std::span<const qint64> documents);
     void readEarlierStates(std::span<const qint64> earlierStates);
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<RowReader> m_forms;
     std::unique_ptr<RowReader> m_lines;
     std::unique_ptr<RowReader> m_earlierStates;
+
+    QHash<qint64, GtuMarkers> m_productMarkers;  // the GTU dictionary, by product
 
     QHash<qint64, HeaderRows> m_headerRows;  // of the chunk's documents and earlier states
     QHash<qint64, PaymentForm> m_paymentForms;

@@ -125,31 +125,13 @@ SELECT FPD.NAGLDOKROZCHID, FPA.NAZWA, FPD.TERMINPL, FPA.TYP
  ORDER BY FPD.NAGLDOKROZCHID, FPD.FORMAPLDOKID
 )";
 
-// The documents' lines counted, with the GTU markers of the products they sell: GTU1 to GTU13
-// of a document, as bits 0 to 12, are set where the marker's sum over its lines is not 0. A
-// product without a GTU row marks nothing. The database counts them and sends a row a document
-// instead of one a line: these figures are all that the file takes of the lines.
+// The documents' lines by the product each sells: the program counts them and adds up their
+// products' GTU markers from sqGTUTowarow.
 inline constexpr QStringView sqPozycjeDokumentow =
     uR"(
-SELECT PDR.NAGLDOKROZCHID,
-       COUNT(*) AS Pozycji,
-       CASE WHEN SUM(COALESCE(G.GTU1, 0)) <> 0 THEN 1 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU2, 0)) <> 0 THEN 2 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU3, 0)) <> 0 THEN 4 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU4, 0)) <> 0 THEN 8 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU5, 0)) <> 0 THEN 16 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU6, 0)) <> 0 THEN 32 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU7, 0)) <> 0 THEN 64 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU8, 0)) <> 0 THEN 128 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU9, 0)) <> 0 THEN 256 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU10, 0)) <> 0 THEN 512 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU11, 0)) <> 0 THEN 1024 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU12, 0)) <> 0 THEN 2048 ELSE 0 END
-       + CASE WHEN SUM(COALESCE(G.GTU13, 0)) <> 0 THEN 4096 ELSE 0 END AS ZnacznikiGTU
+SELECT PDR.NAGLDOKROZCHID, PDR.POZTOWID
   FROM POZDOKROZCH PDR
-  LEFT JOIN GTU G ON G.POZTOWID = PDR.POZTOWID
  WHERE PDR.NAGLDOKROZCHID IN (&Klucze)
- GROUP BY PDR.NAGLDOKROZCHID
 )";
 
 // The earlier states that are head-office documents.
@@ -159,6 +141,16 @@ SELECT NDK.NAGLDOKROZCHID, NDK.DATAWYSTAWIENIA, NDK.NRDOK
   FROM NAGLDOKROZCH NDK
  WHERE NDK.NAGLDOKROZCHID IN (&Klucze)
    AND NDK.STACJAID = 0
+)";
+
+// GTU1 to GTU13 of every product that has a GTU row, keyed by the product: a dictionary, one row
+// a product. A document carries a marker when the marker's sum over its lines is not 0.
+inline constexpr QStringView sqGTUTowarow =
+    uR"(
+SELECT G.PozTowID,
+       G.GTU1, G.GTU2, G.GTU3, G.GTU4, G.GTU5, G.GTU6, G.GTU7,
+       G.GTU8, G.GTU9, G.GTU10, G.GTU11, G.GTU12, G.GTU13
+  FROM GTU G
 )";
 
 }  // namespace tallyport::exportsql
