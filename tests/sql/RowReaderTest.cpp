@@ -149,6 +149,27 @@ TEST_P(RowReaderTest, WrongKindsAndFailuresAreErrors) {
                  EOraError);
 }
 
+// A reader that binds buffers of a size of its own must never hand over part of a value.
+TEST_P(RowReaderTest, ALongTextIsWholeOrAnError) {
+    m_reads.reset();
+    session().Rollback();
+    session().ExecSQL(u"CREATE TABLE LONGS (L text)"_s);
+    const QString text = QString(5000, u'ą') + u'!';
+    session().ExecSQL(u"INSERT INTO LONGS VALUES ('%1')"_s.arg(text));
+    session().StartTransaction(TransactionMode::ReadOnlySnapshot);
+    m_reads = openReadConnection(session());
+    const std::unique_ptr<RowReader> row = m_reads->prepare(
+        ReadText(u"SELECT L FROM LONGS", [](QStringView) { return std::optional<QString>(); }),
+        ReadMode::Result);
+    row->run({});
+    ASSERT_TRUE(row->next());
+    try {
+        EXPECT_EQ(row->text(0), text);
+    } catch (const Error& error) {
+        EXPECT_EQ(way(), ConnectionWay::Odbc) << error.what();
+    }
+}
+
 TALLYPORT_EVERY_WAY_TEST_SUITE(RowReaderTest);
 
 }  // namespace
