@@ -32,7 +32,8 @@ std::unique_ptr<RowReader> prepared(ReadConnection& connection, QStringView sql)
                               ReadMode::Result);
 }
 
-// Runs a keyed statement for every key, as many at a time as its key list holds.
+// Runs a keyed statement for every key, as many at a time as its key list holds; sorted keys
+// keep each run's rows close together in the tables.
 template <typename Read>
 void forEachRow(RowReader& reader, std::span<const qint64> keys, Read read) {
     for (std::size_t first = 0; first < keys.size(); first += kKeysPerRead) {
@@ -101,7 +102,7 @@ void ChunkReads::read(std::span<const SalesDocument> documents) {
     std::vector<qint64> headers = documentKeys;
     headers.insert(headers.end(), earlierStates.begin(), earlierStates.end());
     readHeaderRows(sortedUnique(std::move(headers)));
-    readDocumentRows(documentKeys);
+    readDocumentRows(sortedUnique(std::move(documentKeys)));
     readEarlierStates(earlierStates);
 }
 

@@ -15,8 +15,8 @@ class RowReader;
 
 // The side reads of the document list, a chunk of documents at a time: their VAT rows,
 // payments, settled prepayments, payment forms and lines, and those of the earlier states they
-// name, each read with one statement keyed by the chunk's keys and prepared once. A chunk's
-// rows are dropped when the next chunk is read.
+// name, each read with one statement prepared once and run on the chunk's keys a key list at a
+// time. A chunk's rows are dropped when the next chunk is read.
 class ChunkReads {
 public:
     explicit ChunkReads(ReadConnection& connection);

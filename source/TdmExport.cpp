@@ -95,12 +95,18 @@ Contractor readContractor(const RowReader& row) {
                       row.text(KodKraju)};
 }
 
+// Keys a chunk's side reads take: four key lists. A chunk's keys are scattered over the side
+// tables (keys need not follow the issue dates), and each key list's rows are found page by
+// page: the more keys a chunk sorts together, the more of them share a page read once. Four
+// lists read a third fewer pages than one and hold the chunk's rows in some 7 MB more.
+constexpr std::size_t kKeysPerChunk = 4 * kKeysPerRead;
+
 // Reads the next chunk of the list: as many documents as leave room for their own keys and
-// those of their earlier states in one key list, so that each side read runs once a chunk.
+// those of their earlier states in the chunk's key lists.
 std::vector<SalesDocument> nextChunk(RowReader& list) {
     std::vector<SalesDocument> chunk;
     std::size_t keys = 0;
-    while (keys + 2 <= kKeysPerRead && list.next()) {
+    while (keys + 2 <= kKeysPerChunk && list.next()) {
         chunk.push_back(readDocument(list));
         keys += chunk.back().PrevID != 0 ? 2 : 1;
     }

@@ -345,11 +345,13 @@ void insertRows(TOraSession& session, const QString& head, const QStringList& ro
     }
 }
 
-// A period of several chunks: every document's side rows and the earlier states it names
-// (some in an earlier chunk, some in the same) reach the document, and nothing of another.
+// A period of several chunks, each read a key list at a time: every document's side rows and
+// the earlier states it names (some in an earlier chunk, some in the same) reach the document,
+// and nothing of another.
 TEST_P(TdmExportTest, LongPeriodIsReadChunkByChunk) {
-    constexpr int kDocuments = 2500;
-    constexpr int kBack = 1100;  // how far back a correction's earlier state lies
+    // Chunks of several key lists each: three chunks and more.
+    constexpr int kDocuments = 10000;
+    constexpr int kBack = 4500;  // how far back a correction's earlier state lies
     constexpr qint64 kFirstId = 100000;
     QStringList headers, vat, payments, lines;
     for (int i = 0; i < kDocuments; ++i) {
