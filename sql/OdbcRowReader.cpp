@@ -112,12 +112,13 @@ bool isCharacterType(SQLSMALLINT type) {
 }
 
 // UTF-16 units bound for a text column: room for a stated size in characters outside the
-// Basic Multilingual Plane, up to the bound.
+// Basic Multilingual Plane, up to the bound, which also takes a size not stated (0) or
+// unbounded (a driver's largest number).
 SQLULEN boundTextUnits(SQLSMALLINT type, SQLULEN size) {
-    if (!isCharacterType(type)) {
-        return std::max(kPrintedNumberChars, size + 2);
+    if (size == 0 || size > kLongestBoundText / 2) {
+        return kLongestBoundText;
     }
-    return size == 0 ? kLongestBoundText : std::min(kLongestBoundText, size * 2);
+    return isCharacterType(type) ? size * 2 : std::max(kPrintedNumberChars, size + 2);
 }
 
 // A parameter's value where the driver reads it at execution.
