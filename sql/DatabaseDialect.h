@@ -70,6 +70,22 @@ public:
     // the database compares.
     virtual QVariant bindingValue(const QVariant& value) const = 0;
 
+    // A read run many times through ODBC, kept prepared on the server under `name`: where the
+    // database's driver sends every run as a new statement with its values written in, for the
+    // server to plan anew each time (PostgreSQL's does), these statements prepare it once
+    // (`prepare`, from its text with numbered placeholders), run it (`run`, followed by its
+    // values in parentheses) and free it (`release`). Nothing where the driver keeps its
+    // statements prepared itself.
+    struct KeptRead {
+        QStringList prepare;
+        QString run;
+        QString release;
+    };
+    virtual std::optional<KeptRead> keptOdbcRead(const QString& /*name*/,
+                                                 const QString& /*numberedText*/) const {
+        return std::nullopt;
+    }
+
     // The Oracle error number for an error of the database's driver; 0 when none fits.
     virtual int errorNumber(OraErrorContext context, const DriverError& error) const = 0;
     // Whether waiting cannot mend a failed connection (a database file that is missing, damaged

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -130,23 +131,52 @@ struct BoundParameter {
 
 class OdbcRowReader : public RowReader {
 public:
-    OdbcRowReader(SQLHDBC connection, const DatabaseDialect& dialect, const ReadText& statement)
+    OdbcRowReader(SQLHDBC connection, const DatabaseDialect& dialect, const ReadText& statement,
+                  ReadMode mode)
         : m_statement(connection),
           m_dialect(dialect),
           m_text(statement),
           m_parameters(statement.placeholderCount()) {
-        const QString& text = m_text.text();
-        check(SQLPrepareW(m_statement.handle(),
-                          const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16())),
-                          static_cast<SQLINTEGER>(text.size())));
+        if (mode == ReadMode::Result) {
+            m_kept = dialect.keptOdbcRead(keptReadName(), m_text.numberedText());
+        }
+        if (m_kept) {
+            for (const QString& preparation : m_kept->prepare) {
+                runDirectly(connection, preparation);
+            }
+            return;
+        }
+        check(SQLPrepareW(m_statement.handle(), wide(m_text.text()),
+                          static_cast<SQLINTEGER>(m_text.text().size())));
     }
+
+    // A read kept on the server would stay there for the connection's lifetime. A failure
+    // here leaves nothing worse: the transaction that failed ends with the export.
+    ~OdbcRowReader() override {
+        if (m_kept) {
+            close();
+            const QString& release = m_kept->release;
+            SQLExecDirectW(m_statement.handle(), wide(release),
+                           static_cast<SQLINTEGER>(release.size()));
+        }
+    }
+
+    OdbcRowReader(const OdbcRowReader&) = delete;
+    OdbcRowReader& operator=(const OdbcRowReader&) = delete;
 
     void run(const ReadArguments& arguments) override {
         close();
-        for (std::size_t i = 0; i < m_parameters.size(); ++i) {
-            bindParameter(i, m_text.value(arguments, i));
+        SQLRETURN executed = SQL_SUCCESS;
+        if (m_kept) {
+            const QString text = keptRun(arguments);
+            executed = SQLExecDirectW(m_statement.handle(), wide(text),
+                                      static_cast<SQLINTEGER>(text.size()));
+        } else {
+            for (std::size_t i = 0; i < m_parameters.size(); ++i) {
+                bindParameter(i, m_text.value(arguments, i));
+            }
+            executed = SQLExecute(m_statement.handle());
         }
-        const SQLRETURN executed = SQLExecute(m_statement.handle());
         if (executed != SQL_NO_DATA) {
             check(executed);
         }
@@ -237,6 +267,42 @@ public:
     }
 
 private:
+    static SQLWCHAR* wide(const QString& text) {
+        return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
+    }
+
+    static QString keptReadName() {
+        static std::atomic<qulonglong> counter{0};
+        return u"tallyport_read_"_s + QString::number(++counter);
+    }
+
+    void runDirectly(SQLHDBC connection, const QString& text) const {
+        const Statement statement(connection);
+        if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), wide(text),
+                                          static_cast<SQLINTEGER>(text.size())))) {
+            throw m_dialect.toOraError(OraErrorContext::Statement,
+                                       diagnostics(SQL_HANDLE_STMT, statement.handle()));
+        }
+    }
+
+    // The kept read's run with its values written in: keys as numbers, the period's ends as
+    // quoted text in the form the dialect binds them.
+    QString keptRun(const ReadArguments& arguments) const {
+        QStringList values;
+        for (std::size_t i = 0; i < m_parameters.size(); ++i) {
+            const auto value = m_text.value(arguments, i);
+            if (const qint64* key = std::get_if<qint64>(&value)) {
+                values << QString::number(*key);
+                continue;
+            }
+            QString text =
+                m_dialect.bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value)))
+                    .toString();
+            values << u'\'' + text.replace(u'\'', u"''"_s) + u'\'';
+        }
+        return values.isEmpty() ? m_kept->run : m_kept->run + u'(' + values.join(u", "_s) + u')';
+    }
+
     void check(SQLRETURN result) const {
         if (!SQL_SUCCEEDED(result)) {
             raise();
@@ -397,6 +463,7 @@ private:
     Statement m_statement;
     const DatabaseDialect& m_dialect;
     ReadText m_text;
+    std::optional<DatabaseDialect::KeptRead> m_kept;
     std::vector<BoundParameter> m_parameters;
     std::vector<BoundColumn> m_columns;
     std::vector<SQLUSMALLINT> m_rowStatus;
@@ -411,8 +478,8 @@ public:
         : m_connection(connection), m_dialect(dialect) {}
 
     // Each statement has its own cursor on the connection, so a walk needs nothing else.
-    std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode) override {
-        return std::make_unique<OdbcRowReader>(m_connection, m_dialect, statement);
+    std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
+        return std::make_unique<OdbcRowReader>(m_connection, m_dialect, statement, mode);
     }
 
 private:

@@ -51,25 +51,6 @@ void runQuietly(PGconn* connection, const QByteArray& command) {
     Result(PQexec(connection, command.constData()));
 }
 
-// "$1", "$2", ... for the "?" placeholders of a statement that holds no other question mark.
-QByteArray numberedPlaceholders(const ReadText& statement) {
-    const QByteArray text = statement.text().toUtf8();
-    QByteArray numbered;
-    numbered.reserve(text.size() + static_cast<qsizetype>(statement.placeholderCount()) * 4);
-    std::size_t count = 0;
-    for (const char c : text) {
-        if (c == '?') {
-            numbered += '$' + QByteArray::number(static_cast<qulonglong>(++count));
-        } else {
-            numbered += c;
-        }
-    }
-    if (count != statement.placeholderCount()) {
-        throw Error(u"Znak zapytania poza parametrami odczytu: %1"_s.arg(statement.text()));
-    }
-    return numbered;
-}
-
 QByteArray statementName(const char* kind) {
     static std::atomic<qulonglong> counter{0};
     return QByteArray("tallyport_") + kind + '_' + QByteArray::number(++counter);
@@ -81,7 +62,7 @@ public:
         : m_connection(connection),
           m_statement(statement),
           m_mode(mode),
-          m_text(numberedPlaceholders(statement)) {
+          m_text(statement.numberedText().toUtf8()) {
         if (m_mode == ReadMode::Result) {
             m_name = statementName("read");
             checked(m_connection,

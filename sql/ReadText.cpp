@@ -44,6 +44,23 @@ ReadText::ReadText(QStringView sql,
     }
 }
 
+QString ReadText::numberedText() const {
+    QString numbered;
+    numbered.reserve(m_text.size() + static_cast<qsizetype>(m_placeholders.size()) * 4);
+    std::size_t count = 0;
+    for (const QChar c : m_text) {
+        if (c == u'?') {
+            numbered += u'$' + QString::number(++count);
+        } else {
+            numbered += c;
+        }
+    }
+    if (count != m_placeholders.size()) {
+        throw Error(u"Znak zapytania poza parametrami odczytu: %1"_s.arg(m_text));
+    }
+    return numbered;
+}
+
 std::variant<qint64, BoundDateTime> ReadText::value(const ReadArguments& arguments,
                                                     std::size_t index) const {
     const int placeholder = m_placeholders.at(index);

@@ -34,6 +34,9 @@ public:
     ReadText(QStringView sql, const std::function<std::optional<QString>(QStringView)>& macroText);
 
     const QString& text() const { return m_text; }
+    // The text with "$1", "$2", ... for its placeholders, as a server prepares it; throws Error
+    // when the text holds a question mark of its own.
+    QString numberedText() const;
     std::size_t placeholderCount() const { return m_placeholders.size(); }
     // The value of the placeholder at `index`, a period's start taken up and its end cut to a
     // whole second where the database keeps no fraction; throws Error for a key list without
