@@ -98,6 +98,10 @@ public:
 
 const DatabaseDialect& sqliteDialect();
 const DatabaseDialect& postgresDialect();
+// Asks a PostgreSQL server to keep one plan for each statement prepared in the transaction, to
+// its end (a thousand keys a run, planned anew, cost more than reading the rows); a server
+// before version 12, which has no such choice, plans as before. One row, one column.
+QString postgresOnePlanStatement();
 const DatabaseDialect& oracleDialect();
 
 // The dialect of a database as ODBC names it (SQL_DBMS_NAME); null for one the program does

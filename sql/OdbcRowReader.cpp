@@ -133,10 +133,7 @@ class OdbcRowReader : public RowReader {
 public:
     OdbcRowReader(SQLHDBC connection, const DatabaseDialect& dialect, const ReadText& statement,
                   ReadMode mode)
-        : m_statement(connection),
-          m_dialect(dialect),
-          m_text(statement),
-          m_parameters(statement.placeholderCount()) {
+        : m_statement(connection), m_dialect(dialect), m_text(statement) {
         if (mode == ReadMode::Result) {
             m_kept = dialect.keptOdbcRead(keptReadName(), m_text.numberedText());
         }
@@ -146,6 +143,7 @@ public:
             }
             return;
         }
+        m_parameters.resize(m_text.placeholderCount());
         check(SQLPrepareW(m_statement.handle(), wide(m_text.text()),
                           static_cast<SQLINTEGER>(m_text.text().size())));
     }
@@ -289,7 +287,7 @@ private:
     // quoted text in the form the dialect binds them.
     QString keptRun(const ReadArguments& arguments) const {
         QStringList values;
-        for (std::size_t i = 0; i < m_parameters.size(); ++i) {
+        for (std::size_t i = 0; i < m_text.placeholderCount(); ++i) {
             const auto value = m_text.value(arguments, i);
             if (const qint64* key = std::get_if<qint64>(&value)) {
                 values << QString::number(*key);
@@ -464,7 +462,7 @@ private:
     const DatabaseDialect& m_dialect;
     ReadText m_text;
     std::optional<DatabaseDialect::KeptRead> m_kept;
-    std::vector<BoundParameter> m_parameters;
+    std::vector<BoundParameter> m_parameters;  // of a read the driver prepares
     std::vector<BoundColumn> m_columns;
     std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;

@@ -75,15 +75,13 @@ SELECT 1
     // PostgreSQL's ODBC driver writes a statement's values into its text and runs it as a new
     // cursor each time; the keyed reads of an export, a thousand keys a run, were planned anew
     // on every run. Prepared once and run by EXECUTE (which the driver sends without a cursor),
-    // they keep one plan for the transaction (servers from version 12 let a session ask for
-    // it; older ones choose for themselves).
+    // they keep one plan for the transaction.
     std::optional<KeptRead> keptOdbcRead(const QString& name,
                                          const QString& numberedText) const override {
-        return KeptRead{{u"SELECT set_config('plan_cache_mode', 'force_generic_plan', true) "
-                         u"WHERE current_setting('server_version_num')::integer >= 120000"_s,
-                         u"PREPARE "_s + name + u" AS "_s + numberedText},
-                        u"EXECUTE "_s + name,
-                        u"DEALLOCATE "_s + name};
+        return KeptRead{
+            {postgresOnePlanStatement(), u"PREPARE "_s + name + u" AS "_s + numberedText},
+            u"EXECUTE "_s + name,
+            u"DEALLOCATE "_s + name};
     }
 
     QVariant bindingValue(const QVariant& value) const override {
@@ -116,6 +114,11 @@ SELECT 1
 };
 
 }  // namespace
+
+QString postgresOnePlanStatement() {
+    return u"SELECT set_config('plan_cache_mode', 'force_generic_plan', true) "
+           u"WHERE current_setting('server_version_num')::integer >= 120000"_s;
+}
 
 const DatabaseDialect& postgresDialect() {
     static const PostgresDialect dialect;

@@ -20,8 +20,6 @@ namespace {
 
 // Rows a walk fetches at a time.
 constexpr int kWalkFetchRows = 1000;
-// The first server version that lets a session choose how its prepared statements are planned.
-constexpr int kPlanCacheModeVersion = 120000;
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -191,15 +189,10 @@ private:
 
 class PqReadConnection : public ReadConnection {
 public:
-    // A keyed read is run a hundred times an export with a thousand keys each time; planning
-    // it anew for each run's keys cost more than reading its rows, and the plan never changes
-    // with them. Until the end of the export's transaction, prepared reads keep one plan.
+    // The keyed reads keep one plan each until the export's transaction ends.
     explicit PqReadConnection(PGconn* connection) : m_connection(connection) {
-        if (PQserverVersion(m_connection) >= kPlanCacheModeVersion) {
-            checked(m_connection,
-                    PQexec(m_connection, "SET LOCAL plan_cache_mode = force_generic_plan"),
-                    PGRES_COMMAND_OK);
-        }
+        checked(m_connection, PQexec(m_connection, postgresOnePlanStatement().toUtf8().constData()),
+                PGRES_TUPLES_OK);
     }
 
     std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
