@@ -32,17 +32,24 @@ std::unique_ptr<RowReader> prepared(ReadConnection& connection, QStringView sql)
                               ReadMode::Result);
 }
 
-// Runs a keyed statement for every key, as many at a time as its key list holds; sorted keys
-// keep each run's rows close together in the tables.
+// The arguments of a keyed statement's runs for `keys`, as many at a time as its key list
+// holds; sorted keys keep each run's rows close together in the tables.
+template <typename Visit>
+void forEachKeyList(std::span<const qint64> keys, Visit visit) {
+    for (std::size_t first = 0; first < keys.size(); first += kKeysPerRead) {
+        visit(ReadArguments{
+            {}, {}, keys.subspan(first, std::min(kKeysPerRead, keys.size() - first))});
+    }
+}
+
 template <typename Read>
 void forEachRow(RowReader& reader, std::span<const qint64> keys, Read read) {
-    for (std::size_t first = 0; first < keys.size(); first += kKeysPerRead) {
-        reader.run(ReadArguments{
-            {}, {}, keys.subspan(first, std::min(kKeysPerRead, keys.size() - first))});
+    forEachKeyList(keys, [&reader, &read](const ReadArguments& arguments) {
+        reader.run(arguments);
         while (reader.next()) {
             read(reader);
         }
-    }
+    });
 }
 
 std::optional<int> nullableInt(const RowReader& row, int column) {
@@ -85,25 +92,43 @@ void ChunkReads::readProductMarkers(ReadConnection& connection) {
     }
 }
 
+ChunkReads::Keys ChunkReads::keysOf(std::span<const SalesDocument> documents) {
+    Keys keys;
+    for (const SalesDocument& document : documents) {
+        keys.documents.push_back(document.ID);
+        if (document.PrevID != 0) {
+            keys.earlierStates.push_back(document.PrevID);
+        }
+    }
+    keys.earlierStates = sortedUnique(std::move(keys.earlierStates));
+    keys.headers = keys.documents;
+    keys.headers.insert(keys.headers.end(), keys.earlierStates.begin(), keys.earlierStates.end());
+    keys.headers = sortedUnique(std::move(keys.headers));
+    keys.documents = sortedUnique(std::move(keys.documents));
+    return keys;
+}
+
+void ChunkReads::ask(std::span<const SalesDocument> documents) {
+    const Keys keys = keysOf(documents);
+    const std::pair<RowReader*, std::span<const qint64>> runs[] = {
+        {m_vat.get(), keys.headers},     {m_payments.get(), keys.headers},
+        {m_settled.get(), keys.headers}, {m_forms.get(), keys.documents},
+        {m_lines.get(), keys.documents}, {m_earlierStates.get(), keys.earlierStates}};
+    for (const auto& [reader, readerKeys] : runs) {
+        forEachKeyList(readerKeys,
+                       [reader](const ReadArguments& arguments) { reader->ask(arguments); });
+    }
+}
+
 void ChunkReads::read(std::span<const SalesDocument> documents) {
     m_headerRows.clear();
     m_paymentForms.clear();
     m_documentLines.clear();
     m_earlierStateHeaders.clear();
-    std::vector<qint64> documentKeys;
-    std::vector<qint64> earlierStates;
-    for (const SalesDocument& document : documents) {
-        documentKeys.push_back(document.ID);
-        if (document.PrevID != 0) {
-            earlierStates.push_back(document.PrevID);
-        }
-    }
-    earlierStates = sortedUnique(std::move(earlierStates));
-    std::vector<qint64> headers = documentKeys;
-    headers.insert(headers.end(), earlierStates.begin(), earlierStates.end());
-    readHeaderRows(sortedUnique(std::move(headers)));
-    readDocumentRows(sortedUnique(std::move(documentKeys)));
-    readEarlierStates(earlierStates);
+    const Keys keys = keysOf(documents);
+    readHeaderRows(keys.headers);
+    readDocumentRows(keys.documents);
+    readEarlierStates(keys.earlierStates);
 }
 
 void ChunkReads::readHeaderRows(std::span<const qint64> headers) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace tallyport {
 
@@ -24,6 +25,9 @@ public:
     ChunkReads(const ChunkReads&) = delete;
     ChunkReads& operator=(const ChunkReads&) = delete;
 
+    // Asks ahead for the rows that read() of `documents` reads (see RowReader::ask): a server
+    // reads the next chunk's rows while the program writes this one's.
+    void ask(std::span<const SalesDocument> documents);
     // Reads the rows of `documents` and their earlier states in place of the last chunk's.
     void read(std::span<const SalesDocument> documents);
 
@@ -41,6 +45,14 @@ private:
         QString number;
     };
 
+    // The keys of a chunk's side reads, each sorted and without repeats.
+    struct Keys {
+        std::vector<qint64> headers;  // the documents and their earlier states
+        std::vector<qint64> documents;
+        std::vector<qint64> earlierStates;
+    };
+
+    static Keys keysOf(std::span<const SalesDocument> documents);
     void readProductMarkers(ReadConnection& connection);
     void readHeaderRows(std::span<const qint64> headers);
     void readDocumentRows(std::span<const qint64> documents);

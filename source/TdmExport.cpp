@@ -175,9 +175,12 @@ void TdmExport::forEachDocument(
     const std::unique_ptr<RowReader> list =
         connection.prepare(periodStatement(exportsql::squRozch), ReadMode::Walk);
     list->run(ReadArguments{m_dataOd, m_dataDo, {}});
-    for (std::vector<SalesDocument> chunk = nextChunk(*list); !chunk.empty();
-         chunk = nextChunk(*list)) {
+    std::vector<SalesDocument> chunk = nextChunk(*list);
+    side.ask(chunk);
+    while (!chunk.empty()) {
         side.read(chunk);
+        std::vector<SalesDocument> next = nextChunk(*list);
+        side.ask(next);  // read by the server while this chunk is written
         for (SalesDocument& document : chunk) {
             const SalesSums sums = side.salesSumsOf(document);
             document.RazemWartoscBrutto = sums.brutto;
@@ -186,6 +189,7 @@ void TdmExport::forEachDocument(
             document.RazemDoZaplaty = sums.doZaplaty;
             visit(document, side.readsOf(document));
         }
+        chunk = std::move(next);
     }
 }
 

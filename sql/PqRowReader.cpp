@@ -9,7 +9,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <stdexcept>
 #include <vector>
 
 namespace tallyport {
@@ -44,23 +47,141 @@ Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
     return result;
 }
 
-// Runs a command whose failure does not matter: the clean-up of a run that may have failed.
-void runQuietly(PGconn* connection, const QByteArray& command) {
-    Result(PQexec(connection, command.constData()));
-}
-
 QByteArray statementName(const char* kind) {
     static std::atomic<qulonglong> counter{0};
     return QByteArray("tallyport_") + kind + '_' + QByteArray::number(++counter);
 }
 
+// A run's parameters as libpq takes them: texts, and pointers to them.
+class ParameterTexts {
+public:
+    ParameterTexts(const ReadText& statement, const ReadArguments& arguments)
+        : m_texts(statement.placeholderCount()), m_values(m_texts.size()) {
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            const auto value = statement.value(arguments, i);
+            m_texts[i] =
+                std::holds_alternative<qint64>(value)
+                    ? QByteArray::number(std::get<qint64>(value))
+                    : oravalue::dateTimeText(std::get<BoundDateTime>(value).value).toLatin1();
+            m_values[i] = m_texts[i].constData();
+        }
+    }
+    int count() const { return static_cast<int>(m_values.size()); }
+    const char* const* values() const { return m_values.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char*> m_values;
+};
+
+// The connection the readers share. Runs asked ahead are sent at once in libpq's pipeline mode,
+// each followed by a sync point of its own, so that the server works on them while the program
+// works on other rows; their results come back in the order asked and wait for their readers.
+// Everything else runs one command at a time, after the pipeline has been emptied.
+class PqPipeline {
+public:
+    explicit PqPipeline(PGconn* connection) : m_connection(connection) {}
+
+    PGconn* connection() const { return m_connection; }
+
+    void send(const RowReader* owner, const QByteArray& statementName,
+              const ParameterTexts& parameters) {
+        if (PQpipelineStatus(m_connection) == PQ_PIPELINE_OFF &&
+            PQenterPipelineMode(m_connection) == 0) {
+            raise(m_connection, nullptr);
+        }
+        if (PQsendQueryPrepared(m_connection, statementName.constData(), parameters.count(),
+                                parameters.values(), nullptr, nullptr, 0) == 0 ||
+            PQpipelineSync(m_connection) == 0) {
+            raise(m_connection, nullptr);
+        }
+        m_runs.push_back(Run{owner, nullptr});
+    }
+
+    // The result of `owner`'s oldest run asked ahead, waiting for it as long as it takes.
+    Result take(const RowReader* owner) {
+        const auto run = std::ranges::find(m_runs, owner, &Run::owner);
+        if (run == m_runs.end()) {
+            throw std::logic_error("no run was asked ahead for this reader");
+        }
+        const auto index = run - m_runs.begin();
+        receiveThrough(index + 1);
+        Result result = std::move(m_runs[index].result);
+        m_runs.erase(m_runs.begin() + index);
+        if (std::ranges::all_of(m_runs, [](const Run& kept) { return kept.result != nullptr; })) {
+            leavePipelineMode();
+        }
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+            raise(m_connection, result.get());
+        }
+        return result;
+    }
+
+    // Receives every run still on its way, so that the connection takes single commands again.
+    void settle() {
+        receiveThrough(std::ssize(m_runs));
+        leavePipelineMode();
+    }
+
+    // Drops `owner`'s runs, received or not: its reader is going.
+    void forget(const RowReader* owner) noexcept {
+        try {
+            settle();
+        } catch (const Error&) {
+            // The connection failed; what is left of the pipeline goes with it.
+        }
+        std::erase_if(m_runs, [owner](const Run& run) { return run.owner == owner; });
+    }
+
+private:
+    struct Run {
+        const RowReader* owner;
+        Result result;  // null while on its way
+    };
+
+    // Receives the results of the first `count` runs.
+    void receiveThrough(std::ptrdiff_t count) {
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            if (m_runs[i].result == nullptr) {
+                m_runs[i].result = receive();
+            }
+        }
+    }
+
+    // The next run's result, then the end of its results and its sync point; a run that failed
+    // gives its error as its result. When the connection fails, nothing more will come.
+    Result receive() {
+        Result result(PQgetResult(m_connection));
+        const Result end(result != nullptr ? PQgetResult(m_connection) : nullptr);
+        const Result sync(result != nullptr ? PQgetResult(m_connection) : nullptr);
+        if (result == nullptr || end != nullptr || sync == nullptr ||
+            PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+            m_runs.clear();
+            raise(m_connection, sync != nullptr ? sync.get() : end.get());
+        }
+        return result;
+    }
+
+    void leavePipelineMode() {
+        if (PQpipelineStatus(m_connection) != PQ_PIPELINE_OFF &&
+            PQexitPipelineMode(m_connection) == 0) {
+            raise(m_connection, nullptr);
+        }
+    }
+
+    PGconn* m_connection;
+    std::deque<Run> m_runs;  // in the order asked
+};
+
 class PqRowReader : public RowReader {
 public:
-    PqRowReader(PGconn* connection, const ReadText& statement, ReadMode mode)
-        : m_connection(connection),
+    PqRowReader(PqPipeline& pipeline, const ReadText& statement, ReadMode mode)
+        : m_pipeline(pipeline),
+          m_connection(pipeline.connection()),
           m_statement(statement),
           m_mode(mode),
           m_text(statement.numberedText().toUtf8()) {
+        m_pipeline.settle();
         if (m_mode == ReadMode::Result) {
             m_name = statementName("read");
             checked(m_connection,
@@ -75,36 +196,47 @@ public:
     // A statement or cursor left behind would stay with the connection for its lifetime.
     ~PqRowReader() override {
         m_result.reset();
+        m_pipeline.forget(this);
         if (m_mode == ReadMode::Result) {
-            runQuietly(m_connection, "DEALLOCATE " + m_name);
+            runQuietly("DEALLOCATE " + m_name);
         } else if (m_cursorOpen) {
-            runQuietly(m_connection, "CLOSE " + m_name);
+            runQuietly("CLOSE " + m_name);
         }
     }
 
     PqRowReader(const PqRowReader&) = delete;
     PqRowReader& operator=(const PqRowReader&) = delete;
 
-    void run(const ReadArguments& arguments) override {
-        const std::size_t count = m_statement.placeholderCount();
-        std::vector<QByteArray> texts(count);
-        std::vector<const char*> values(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto value = m_statement.value(arguments, i);
-            texts[i] =
-                std::holds_alternative<qint64>(value)
-                    ? QByteArray::number(std::get<qint64>(value))
-                    : oravalue::dateTimeText(std::get<BoundDateTime>(value).value).toLatin1();
-            values[i] = texts[i].constData();
+    // A walk's rows are fetched as it goes; only whole results are asked ahead.
+    void ask(const ReadArguments& arguments) override {
+        if (m_mode != ReadMode::Result) {
+            return;
         }
+        m_pipeline.send(this, m_name, ParameterTexts(m_statement, arguments));
+        m_asked.push_back(AskedRun{arguments.from, arguments.to,
+                                   std::vector(arguments.keys.begin(), arguments.keys.end())});
+    }
+
+    void run(const ReadArguments& arguments) override {
         m_result.reset();
         m_row = -1;
+        if (!m_asked.empty()) {
+            const AskedRun asked = std::move(m_asked.front());
+            m_asked.pop_front();
+            if (asked.from != arguments.from || asked.to != arguments.to ||
+                !std::ranges::equal(asked.keys, arguments.keys)) {
+                throw std::logic_error("a run must read the rows of the run asked ahead");
+            }
+            m_result = m_pipeline.take(this);
+            return;
+        }
+        m_pipeline.settle();
+        const ParameterTexts parameters(m_statement, arguments);
         if (m_mode == ReadMode::Result) {
-            m_result =
-                checked(m_connection,
-                        PQexecPrepared(m_connection, m_name.constData(), static_cast<int>(count),
-                                       values.data(), nullptr, nullptr, 0),
-                        PGRES_TUPLES_OK);
+            m_result = checked(m_connection,
+                               PQexecPrepared(m_connection, m_name.constData(), parameters.count(),
+                                              parameters.values(), nullptr, nullptr, 0),
+                               PGRES_TUPLES_OK);
             return;
         }
         if (m_cursorOpen) {
@@ -114,8 +246,8 @@ public:
         }
         const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + m_text;
         checked(m_connection,
-                PQexecParams(m_connection, declare.constData(), static_cast<int>(count), nullptr,
-                             values.data(), nullptr, nullptr, 0),
+                PQexecParams(m_connection, declare.constData(), parameters.count(), nullptr,
+                             parameters.values(), nullptr, nullptr, 0),
                 PGRES_COMMAND_OK);
         m_cursorOpen = true;
     }
@@ -128,6 +260,7 @@ public:
         if (!m_cursorOpen) {
             return false;
         }
+        m_pipeline.settle();
         const QByteArray fetch =
             "FETCH FORWARD " + QByteArray::number(kWalkFetchRows) + " FROM " + m_name;
         m_result.reset();  // one block of rows at a time
@@ -177,12 +310,30 @@ public:
     }
 
 private:
+    struct AskedRun {
+        DateTime from;
+        DateTime to;
+        std::vector<qint64> keys;
+    };
+
+    // Runs a command whose failure does not matter: the clean-up of a run that may have failed.
+    void runQuietly(const QByteArray& command) {
+        try {
+            m_pipeline.settle();
+        } catch (const Error&) {
+            return;
+        }
+        Result(PQexec(m_connection, command.constData()));
+    }
+
+    PqPipeline& m_pipeline;
     PGconn* m_connection;
     ReadText m_statement;
     ReadMode m_mode;
     QByteArray m_text;  // with $n placeholders
     QByteArray m_name;  // of the prepared statement or the cursor
     bool m_cursorOpen = false;
+    std::deque<AskedRun> m_asked;  // in the order asked
     Result m_result;
     int m_row = -1;
 };
@@ -190,17 +341,17 @@ private:
 class PqReadConnection : public ReadConnection {
 public:
     // The keyed reads keep one plan each until the export's transaction ends.
-    explicit PqReadConnection(PGconn* connection) : m_connection(connection) {
-        checked(m_connection, PQexec(m_connection, postgresOnePlanStatement().toUtf8().constData()),
+    explicit PqReadConnection(PGconn* connection) : m_pipeline(connection) {
+        checked(connection, PQexec(connection, postgresOnePlanStatement().toUtf8().constData()),
                 PGRES_TUPLES_OK);
     }
 
     std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
-        return std::make_unique<PqRowReader>(m_connection, statement, mode);
+        return std::make_unique<PqRowReader>(m_pipeline, statement, mode);
     }
 
 private:
-    PGconn* m_connection;
+    PqPipeline m_pipeline;
 };
 
 }  // namespace

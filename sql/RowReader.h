@@ -19,6 +19,11 @@ class RowReader {
 public:
     virtual ~RowReader() = default;
 
+    // Asks for a run ahead of reading it: an engine that runs statements away from the program
+    // (a server) may start on it now and work on it while the program works on other rows. The
+    // runs asked are read in the order asked, each by run() with the same arguments. Engines
+    // that run a statement in the program itself run it then.
+    virtual void ask(const ReadArguments& arguments) { static_cast<void>(arguments); }
     // Runs the statement afresh; the rows of an earlier run are dropped.
     virtual void run(const ReadArguments& arguments) = 0;
     // Moves to the next row; false after the last.

@@ -130,6 +130,53 @@ TEST_P(RowReaderTest, AWalkGoesOnWhileOtherReadsRun) {
     EXPECT_EQ(walked.join(u'\n'), expected({1, 2, 3, 4, 5}));
 }
 
+// Runs asked ahead come back to their readers whatever the order they are read in; one asked and
+// never read leaves the connection to the session's own queries.
+TEST_P(RowReaderTest, RunsAskedAheadReadWhatTheyAsked) {
+    const ReadArguments year{at(2024, 1, 1), at(2024, 12, 31, QTime(23, 59, 59, 999)), {}};
+    const std::vector<qint64> first{1, 2};
+    const std::vector<qint64> second{3, 5};
+    const std::vector<qint64> third{5};
+    const QString firstRows = expected({1, 2});
+    const std::unique_ptr<RowReader> a = m_reads->prepare(keyed(), ReadMode::Result);
+    const std::unique_ptr<RowReader> b = m_reads->prepare(keyed(), ReadMode::Result);
+    a->ask({year.from, year.to, first});
+    b->ask({year.from, year.to, second});
+    a->ask({year.from, year.to, third});
+    const QString secondRead = readAll(*b, {year.from, year.to, second});
+    const QString firstRead = readAll(*a, {year.from, year.to, first});
+    const QString thirdRead = readAll(*a, {year.from, year.to, third});
+    EXPECT_EQ(secondRead, expected({3, 5}));
+    EXPECT_EQ(firstRead, firstRows);
+    EXPECT_EQ(thirdRead, expected({5}));
+
+    std::unique_ptr<RowReader> dropped = m_reads->prepare(keyed(), ReadMode::Result);
+    dropped->ask({year.from, year.to, first});
+    dropped.reset();
+    EXPECT_EQ(expected({1, 2}), firstRows);
+}
+
+// A run that fails on the server fails where it is read. PostgreSQL then fails every statement
+// of the transaction, so the run asked after it fails too (the ODBC driver rolls back to a
+// savepoint of its own and goes on).
+TEST_P(RowReaderTest, AFailedRunAskedAheadIsAnError) {
+    if (way() == ConnectionWay::SqliteFile) {
+        GTEST_SKIP() << "SQLite casts any text to a number";
+    }
+    const std::unique_ptr<RowReader> failing =
+        m_reads->prepare(ReadText(u"SELECT CAST(T AS integer) FROM SHAPES WHERE N IN (&Klucze)",
+                                  [](QStringView) { return std::optional<QString>(); }),
+                         ReadMode::Result);
+    const std::unique_ptr<RowReader> after = m_reads->prepare(keyed(), ReadMode::Result);
+    const std::vector<qint64> key{1};
+    failing->ask({{}, {}, key});
+    after->ask({at(2024, 1, 1), at(2024, 12, 31), key});
+    EXPECT_THROW(failing->run({{}, {}, key}), EOraError);
+    if (way() == ConnectionWay::PostgresServer) {
+        EXPECT_THROW(after->run({at(2024, 1, 1), at(2024, 12, 31), key}), EOraError);
+    }
+}
+
 TEST_P(RowReaderTest, WrongKindsAndFailuresAreErrors) {
     const std::unique_ptr<RowReader> row =
         m_reads->prepare(ReadText(u"SELECT T FROM SHAPES WHERE N = 1",
