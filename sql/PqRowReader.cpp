@@ -86,9 +86,8 @@ public:
 
     void send(const RowReader* owner, const QByteArray& statementName,
               const ParameterTexts& parameters) {
-        if (PQpipelineStatus(m_connection) == PQ_PIPELINE_OFF &&
-            PQenterPipelineMode(m_connection) == 0) {
-            raise(m_connection, nullptr);
+        if (PQpipelineStatus(m_connection) == PQ_PIPELINE_OFF) {
+            enterPipelineMode();
         }
         if (PQsendQueryPrepared(m_connection, statementName.constData(), parameters.count(),
                                 parameters.values(), nullptr, nullptr, 0) == 0 ||
@@ -157,9 +156,24 @@ private:
         if (result == nullptr || end != nullptr || sync == nullptr ||
             PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
             m_runs.clear();
-            raise(m_connection, sync != nullptr ? sync.get() : end.get());
+            // The run's own error says why, such as the server ending the connection.
+            const PGresult* why =
+                result != nullptr && PQresultStatus(result.get()) != PGRES_TUPLES_OK
+                    ? result.get()
+                    : (sync != nullptr ? sync.get() : end.get());
+            raise(m_connection, why);
         }
         return result;
+    }
+
+    // A forward-only query of Qt's driver may leave the end of its result unread, and libpq
+    // keeps the single-row mode it set until the next command outside a pipeline: a pipeline's
+    // first run would come back a row at a time. An empty command clears both.
+    void enterPipelineMode() {
+        checked(m_connection, PQexec(m_connection, ""), PGRES_EMPTY_QUERY);
+        if (PQenterPipelineMode(m_connection) == 0) {
+            raise(m_connection, nullptr);
+        }
     }
 
     void leavePipelineMode() {

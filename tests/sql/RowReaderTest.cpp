@@ -1,11 +1,13 @@
 #include "sql/RowReader.h"
 #include "sql/TOraQuery.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace tallyport::test {
@@ -130,8 +132,9 @@ TEST_P(RowReaderTest, AWalkGoesOnWhileOtherReadsRun) {
     EXPECT_EQ(walked.join(u'\n'), expected({1, 2, 3, 4, 5}));
 }
 
-// Runs asked ahead come back to their readers whatever the order they are read in; one asked and
-// never read leaves the connection to the session's own queries.
+// Runs asked ahead come back to their readers whatever the order they are read in, after a query
+// of the session's own left its end unread; one asked and never read leaves the connection to the
+// session's own queries.
 TEST_P(RowReaderTest, RunsAskedAheadReadWhatTheyAsked) {
     const ReadArguments year{at(2024, 1, 1), at(2024, 12, 31, QTime(23, 59, 59, 999)), {}};
     const std::vector<qint64> first{1, 2};
@@ -140,6 +143,12 @@ TEST_P(RowReaderTest, RunsAskedAheadReadWhatTheyAsked) {
     const QString firstRows = expected({1, 2});
     const std::unique_ptr<RowReader> a = m_reads->prepare(keyed(), ReadMode::Result);
     const std::unique_ptr<RowReader> b = m_reads->prepare(keyed(), ReadMode::Result);
+    // A query of the session's own, closed before its last row.
+    TOraQuery left;
+    left.SetSession(&session());
+    left.SetSQL(u"SELECT N FROM SHAPES"_s);
+    left.Open();
+    left.Close();
     a->ask({year.from, year.to, first});
     b->ask({year.from, year.to, second});
     a->ask({year.from, year.to, third});
@@ -175,6 +184,49 @@ TEST_P(RowReaderTest, AFailedRunAskedAheadIsAnError) {
     if (way() == ConnectionWay::PostgresServer) {
         EXPECT_THROW(after->run({at(2024, 1, 1), at(2024, 12, 31), key}), EOraError);
     }
+}
+
+// A connection the server ends while a run asked ahead is on its way: that run and every run
+// after it say the connection is lost, and the readers go quietly.
+TEST_P(RowReaderTest, ALostConnectionFailsTheRunsAskedAhead) {
+    if (way() == ConnectionWay::SqliteFile) {
+        GTEST_SKIP() << "SQLite has no server to end the connection";
+    }
+    TOraQuery pid;
+    pid.SetSession(&session());
+    pid.SetSQL(u"SELECT pg_backend_pid() AS pid"_s);
+    pid.Open();
+    const qint64 backend = pid.FieldByName(u"pid"_s).AsInteger();
+    pid.Close();
+    const std::unique_ptr<RowReader> slow =
+        m_reads->prepare(ReadText(u"SELECT N FROM SHAPES, pg_sleep(2) WHERE N IN (&Klucze)",
+                                  [](QStringView) { return std::optional<QString>(); }),
+                         ReadMode::Result);
+    const std::unique_ptr<RowReader> after = m_reads->prepare(keyed(), ReadMode::Result);
+    const ReadArguments keys{at(2024, 1, 1), at(2024, 12, 31), {}};
+    const std::vector<qint64> key{1};
+
+    slow->ask({{}, {}, key});
+    TOraSession admin;
+    server()->configure(admin, server()->adminDatabase);
+    admin.Connect();
+    admin.ExecSQL(u"SELECT pg_terminate_backend(%1)"_s.arg(backend));
+
+    const auto lost = [](const std::function<void()>& reads) -> QString {
+        try {
+            reads();
+            ADD_FAILURE() << "a run read on an ended connection";
+        } catch (const EOraError& error) {
+            EXPECT_EQ(error.ErrorCode(), oraerr::kEndOfChannel) << error.message().toStdString();
+            return error.message();
+        }
+        return {};
+    };
+    EXPECT_TRUE(lost([&] { slow->run({{}, {}, key}); }).contains(u"terminating connection"_s));
+    lost([&] {
+        after->ask({keys.from, keys.to, key});
+        after->run({keys.from, keys.to, key});
+    });
 }
 
 TEST_P(RowReaderTest, WrongKindsAndFailuresAreErrors) {
