@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,14 +30,19 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-[[noreturn]] void raise(PGconn* connection, const PGresult* result) {
+// The failure `result` reports, or the connection's last when it reports none.
+EOraError errorOf(PGconn* connection, const PGresult* result) {
     const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* message = result != nullptr ? PQresultErrorMessage(result) : nullptr;
     if (message == nullptr || *message == '\0') {
         message = PQerrorMessage(connection);
     }
     const DriverError error{QString::fromLatin1(state), {}, QString::fromUtf8(message)};
-    throw postgresDialect().toOraError(OraErrorContext::Statement, error);
+    return postgresDialect().toOraError(OraErrorContext::Statement, error);
+}
+
+[[noreturn]] void raise(PGconn* connection, const PGresult* result) {
+    throw errorOf(connection, result);
 }
 
 Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
@@ -86,6 +92,7 @@ public:
 
     void send(const RowReader* owner, const QByteArray& statementName,
               const ParameterTexts& parameters) {
+        throwIfFailed();
         if (PQpipelineStatus(m_connection) == PQ_PIPELINE_OFF) {
             enterPipelineMode();
         }
@@ -101,6 +108,7 @@ public:
     Result take(const RowReader* owner) {
         const auto run = std::ranges::find(m_runs, owner, &Run::owner);
         if (run == m_runs.end()) {
+            throwIfFailed();
             throw std::logic_error("no run was asked ahead for this reader");
         }
         const auto index = run - m_runs.begin();
@@ -155,15 +163,23 @@ private:
         const Result sync(result != nullptr ? PQgetResult(m_connection) : nullptr);
         if (result == nullptr || end != nullptr || sync == nullptr ||
             PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
-            m_runs.clear();
             // The run's own error says why, such as the server ending the connection.
             const PGresult* why =
                 result != nullptr && PQresultStatus(result.get()) != PGRES_TUPLES_OK
                     ? result.get()
                     : (sync != nullptr ? sync.get() : end.get());
-            raise(m_connection, why);
+            m_failure = errorOf(m_connection, why);
+            m_runs.clear();
+            throw *m_failure;
         }
         return result;
+    }
+
+    // Once the pipeline has failed, every run asked and every run to come fails the same way.
+    void throwIfFailed() const {
+        if (m_failure) {
+            throw *m_failure;
+        }
     }
 
     // A forward-only query of Qt's driver may leave the end of its result unread, and libpq
@@ -185,6 +201,7 @@ private:
 
     PGconn* m_connection;
     std::deque<Run> m_runs;  // in the order asked
+    std::optional<EOraError> m_failure;
 };
 
 class PqRowReader : public RowReader {

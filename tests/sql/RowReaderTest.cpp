@@ -207,6 +207,7 @@ TEST_P(RowReaderTest, ALostConnectionFailsTheRunsAskedAhead) {
     const std::vector<qint64> key{1};
 
     slow->ask({{}, {}, key});
+    after->ask({keys.from, keys.to, key});
     TOraSession admin;
     server()->configure(admin, server()->adminDatabase);
     admin.Connect();
@@ -223,6 +224,7 @@ TEST_P(RowReaderTest, ALostConnectionFailsTheRunsAskedAhead) {
         return {};
     };
     EXPECT_TRUE(lost([&] { slow->run({{}, {}, key}); }).contains(u"terminating connection"_s));
+    lost([&] { after->run({keys.from, keys.to, key}); });
     lost([&] {
         after->ask({keys.from, keys.to, key});
         after->run({keys.from, keys.to, key});
