@@ -22,7 +22,13 @@ void DocumentRegister::addDocument(Document document) {
         return;
     }
     m_byReference.insert(document.reference, m_documents.size());
+    document.contractorCode = shared(document.contractorCode);
+    document.saleDate = shared(document.saleDate);
     m_documents.append(std::move(document));
+}
+
+QString DocumentRegister::shared(const QString& text) {
+    return *m_sharedTexts.insert(text);
 }
 
 void DocumentRegister::checkContractorsListed() const {

@@ -42,7 +42,12 @@ public:
     void checkListComplete(EppSection list, qsizetype line, bool present, bool jpkRevision) const;
 
 private:
+    // `text` as held by the register: a contractor's code or a day stands once for all the
+    // documents that name it, whose number grows with the file.
+    QString shared(const QString& text);
+
     Findings& m_findings;
+    QSet<QString> m_sharedTexts;
     QList<Document> m_documents;
     QHash<QString, qsizetype> m_byReference;
     QSet<QString> m_contractorCodes;
