@@ -7,6 +7,7 @@
 #include "app/VerifyCommand.h"
 #include "startup/ProgramFiles.h"
 #include "support/Log.h"
+#include "support/NumericLocale.h"
 #include "ui/DialogMessageSink.h"
 #include "ui/PolishQtTexts.h"
 #include "ui/TfExport.h"
@@ -23,7 +24,9 @@ namespace {
 
 constexpr int kQtMessageLogDays = 21;
 
+// Every run, window or command, begins here once its application object is made.
 void nameApplication() {
+    useNeutralNumericLocale();
     QCoreApplication::setApplicationName(QStringLiteral("Tallyport"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYPORT_VERSION));
 }

@@ -16,6 +16,7 @@
 #include "sql/TOraSession.h"
 #include "sql/TOraValue.h"
 #include "support/Error.h"
+#include "support/NumericLocale.h"
 #include "verify/ExportFileVerification.h"
 
 #include <QCommandLineParser>
@@ -107,6 +108,7 @@ void keepCopy(const QString& exportFile, const QString& copy) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    useNeutralNumericLocale();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Exports 2024 from a sample database and times it against the engine's own client."_s);

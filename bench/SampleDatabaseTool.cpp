@@ -4,6 +4,7 @@
 #include "bench/SampleDatabase.h"
 #include "sql/TOraSession.h"
 #include "support/Error.h"
+#include "support/NumericLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    useNeutralNumericLocale();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Creates a central database filled with synthetic head-office documents."_s);

@@ -11,6 +11,7 @@ packages=(
     postgresql odbc-postgresql postgresql-15-orafce
     sqlite3 libsqlite3-dev
     libpq-dev
+    locales
 )
 
 missing=()
@@ -20,10 +21,17 @@ for package in "${packages[@]}"; do
     fi
 done
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
     "${sudo_cmd[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+fi
+
+# The tests run under a Polish numeric locale as well, as the offices do.
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+    echo "Generating the locale pl_PL.UTF-8"
+    "${sudo_cmd[@]}" localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 fi

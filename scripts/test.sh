@@ -16,5 +16,7 @@ trap '"$root/scripts/pg-test-cluster.sh" stop "$cluster"' EXIT
 TALLYPORT_TEST_PG=$("$root/scripts/pg-test-cluster.sh" start "$cluster")
 export TALLYPORT_TEST_PG
 
+# Numbers must not depend on the process's locale: every test runs with the Polish decimal comma.
+export LC_NUMERIC=pl_PL.UTF-8
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -35,7 +35,10 @@ Money printedMoney(const char* text, int length) {
     }
     std::int64_t fraction = 0;
     int fractionDigits = 0;
-    if (p < end && *p == '.') {
+    // A driver may print a number by the client's numeric locale (PostgreSQL's ODBC driver
+    // writes "23,00" under a Polish one); it prints no group separators, so a comma can only
+    // be the decimal one.
+    if (p < end && (*p == '.' || *p == ',')) {
         for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fractionDigits) {
             fraction = fraction * 10 + (*p - '0');
         }

@@ -1,5 +1,6 @@
 #include "sql/TOraValue.h"
 
+#include "sql/PrintedValue.h"
 #include "support/Error.h"
 
 #include <QDateTime>
@@ -44,6 +45,12 @@ DateTime parseDateTime(const QString& text, const QVariant& original) {
     return DateTime::fromQDateTime(QDateTime(date, time, Qt::UTC));
 }
 
+// A number as a driver printed it, with the decimal point: drivers that print by the client's
+// numeric locale write a decimal comma, and print no group separators.
+double printedNumber(const QVariant& value, bool* ok) {
+    return value.toString().replace(u',', u'.').toDouble(ok);
+}
+
 }  // namespace
 
 QString TOraValue::AsString() const {
@@ -79,7 +86,7 @@ qint64 TOraValue::AsInteger() const {
     if (ok && !isFloat(value)) {
         return whole;
     }
-    const double number = value.toDouble(&ok);  // "12.00" from an exact numeric column
+    const double number = printedNumber(value, &ok);  // "12.00" from an exact numeric column
     if (!ok || !std::isfinite(number)) {
         conversionError(value, "liczbą całkowitą");
     }
@@ -95,7 +102,7 @@ double TOraValue::AsFloat() const {
         return value.value<Money>().toDouble();
     }
     bool ok = false;
-    const double number = value.toDouble(&ok);
+    const double number = printedNumber(value, &ok);
     if (!ok) {
         conversionError(value, "liczbą");
     }
@@ -113,11 +120,8 @@ Money TOraValue::AsMoney() const {
     if (isFloat(value)) {
         return Money::fromDouble(value.toDouble());
     }
-    const std::optional<Money> parsed = Money::parse(value.toString().trimmed());
-    if (!parsed) {
-        conversionError(value, "kwotą");
-    }
-    return *parsed;
+    const QByteArray text = value.toString().trimmed().toLatin1();
+    return printedMoney(text.constData(), static_cast<int>(text.size()));
 }
 
 DateTime TOraValue::AsDateTime() const {

@@ -4,6 +4,7 @@
 #include "sql/TOraScript.h"
 #include "support/Text.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/ScopedNumericLocale.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"
 #include "verify/ExportFileVerification.h"
@@ -170,6 +171,15 @@ TEST_P(WholeFileTest, ExportsMatchTheExpectedFiles) {
     createFixture();
     expectTheExpectedFiles(qEnvironmentVariableIntValue("TALLYPORT_UPDATE_EXPECTED") == 1 &&
                            way() == ConnectionWay::SqliteFile);
+}
+
+// A driver that prints numbers by the client's locale writes a decimal comma under a Polish
+// one; the file must not change by a byte.
+TEST_P(WholeFileTest, ExportsTheSameUnderAPolishNumericLocale) {
+    const test::ScopedNumericLocale polish("pl_PL.UTF-8");
+    ASSERT_TRUE(polish.isSet());
+    createFixture();
+    expectTheExpectedFiles(false);
 }
 
 // The central database comes from Oracle, where an empty text is null: the export must not

@@ -1,0 +1,11 @@
+#include "support/NumericLocale.h"
+
+#include <clocale>
+
+namespace tallyport {
+
+void useNeutralNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace tallyport
