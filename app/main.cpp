@@ -3,13 +3,13 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
+#include "app/PolishQtTexts.h"
 #include "app/UpgradeCommand.h"
 #include "app/VerifyCommand.h"
 #include "startup/ProgramFiles.h"
 #include "support/Log.h"
 #include "support/NumericLocale.h"
 #include "ui/DialogMessageSink.h"
-#include "ui/PolishQtTexts.h"
 #include "ui/TfExport.h"
 
 #include <QApplication>
@@ -71,6 +71,8 @@ void logQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text
 int runCommand(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
     nameApplication();
+    // The system's reasons ("Brak pliku lub katalogu") in the window's words.
+    const PolishQtTexts qtTexts;
     qInstallMessageHandler(logQtMessage);
     switch (command.command) {
         case CommandLine::Command::Help:

@@ -1,4 +1,4 @@
-#include "ui/PolishQtTexts.h"
+#include "app/PolishQtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -4,9 +4,9 @@
 
 namespace tallyport {
 
-// Qt's own texts (the folder picker, the buttons of message boxes) in Polish while it lives, from
-// the system's Qt translations ("qtbase_pl.qm") when they are installed; without them those
-// texts stay in English.
+// Qt's own texts (the folder picker, the buttons of message boxes, the reasons a file operation
+// failed) in Polish while it lives, from the system's Qt translations ("qtbase_pl.qm") when they
+// are installed; without them those texts stay in English.
 class PolishQtTexts {
 public:
     PolishQtTexts();
