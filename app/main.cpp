@@ -2,6 +2,7 @@
 
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
+#include "app/DisplayAvailability.h"
 #include "app/ExportCommand.h"
 #include "app/PolishQtTexts.h"
 #include "app/UpgradeCommand.h"
@@ -47,6 +48,15 @@ ProgramFiles preparedProgramFiles() {
 }
 
 int runWindow(int argc, char** argv, const CommandLine& command) {
+    if (!displayAvailable()) {
+        std::fputs(
+            "Brak ekranu, na którym można pokazać okno programu (zmienna DISPLAY nie jest "
+            "ustawiona).\nBez okna: \"tallyport export --month RRRR-MM\" eksportuje "
+            "miesiąc, \"tallyport check\" sprawdza połączenie z bazą danych, "
+            "\"tallyport --help\" wymienia wszystkie polecenia.\n",
+            stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
