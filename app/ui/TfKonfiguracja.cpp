@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr QSize kClientSize{698, 407};
 constexpr QStringView kParagony = u"EksportowacParagony";
 constexpr QStringView kZawartoscParagonow = u"EksportowacZawartoscParagonow";
 
@@ -45,11 +49,9 @@ TfKonfiguracja::TfKonfiguracja(const QString& settingsPath, MessageSink& message
     : QDialog(parent), m_ini(settingsPath), m_messages(messages), m_pages(new QTabWidget(this)) {
     setWindowTitle(u"Konfiguracja"_s);
     setFont(dialogFont());
-    resize(698, 407);
-
-    m_pages->addTab(categoriesPage(), u"&Kategorie Dokumentów"_s);
-    m_pages->addTab(tasksPage(), u"&Zadania"_s);
-    m_pages->addTab(informationPage(), u"Informacje"_s);
+    m_pages->addTab(scrolled(categoriesPage()), u"&Kategorie Dokumentów"_s);
+    m_pages->addTab(scrolled(tasksPage()), u"&Zadania"_s);
+    m_pages->addTab(scrolled(informationPage()), u"Informacje"_s);
     m_pages->setCurrentIndex(1);
 
     auto* ok = new QPushButton(u"&OK"_s, this);
@@ -66,6 +68,25 @@ TfKonfiguracja::TfKonfiguracja(const QString& settingsPath, MessageSink& message
     layout->addLayout(bottom);
 
     fill(ExportConfiguration::load(m_ini));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        fitWithin(screen->availableGeometry());
+    }
+}
+
+void TfKonfiguracja::fitWithin(const QRect& available) {
+    // Room for the title bar and the frame, which the window system adds around the client area.
+    const QSize frame(16, 48);
+    resize(kClientSize.boundedTo(available.size() - frame));
+    move(available.center() - rect().center());
+}
+
+// On a small or scaled screen a page scrolls, and the OK button stays in sight below it.
+QScrollArea* TfKonfiguracja::scrolled(QWidget* page) {
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
 }
 
 QWidget* TfKonfiguracja::categoriesPage() {

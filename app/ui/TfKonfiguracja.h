@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
+class QScrollArea;
 class QTabWidget;
 
 namespace tallyport {
@@ -29,7 +30,11 @@ public:
     // The configuration as the controls hold it now.
     ExportConfiguration configuration() const;
 
+    // Takes its designed size where the screen has room, less where it has not, centred.
+    void fitWithin(const QRect& available);
+
 private:
+    QScrollArea* scrolled(QWidget* page);
     QWidget* categoriesPage();
     QWidget* tasksPage();
     QWidget* informationPage();

@@ -6,9 +6,11 @@
 #include "ui/TfKonfiguracja.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,35 @@ TEST_F(TfKonfiguracjaTest, CategoryFieldShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(edit(u"FV-Przelew"_s)->toolTip(), u"Sprzedaż przelewem");
     edit(u"FV-Przelew"_s)->setText(u"Sprzedaż przelewem w terminie 14 dni"_s);
     EXPECT_EQ(edit(u"FV-Przelew"_s)->toolTip(), u"Sprzedaż przelewem w terminie 14 dni");
+}
+
+// 1024 x 768 at scale factor 2 leaves 512 x 384 logical pixels: the pages scroll, OK stays in
+// sight; a large screen gets the designed size.
+TEST_F(TfKonfiguracjaTest, FitsTheScreenAndKeepsOkInSight) {
+    const struct {
+        QRect available;
+        QSize expected;
+    } cases[] = {
+        {QRect(0, 0, 512, 384), QSize(496, 336)},
+        {QRect(0, 0, 1920, 1040), QSize(698, 407)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.available.width() << 'x' << c.available.height());
+        TfKonfiguracja& shown = open("");
+        shown.fitWithin(c.available);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.size(), c.expected);
+        EXPECT_TRUE(c.available.contains(shown.geometry()));
+        QPushButton* ok = child<QPushButton>(u"bOK"_s);
+        EXPECT_TRUE(shown.rect().contains(QRect(ok->mapTo(&shown, QPoint()), ok->size())));
+        // Every control of the tasks page can be reached.
+        QWidget* last = box(u"EksportowacStatusFiskalizacji"_s);
+        auto* area = qobject_cast<QScrollArea*>(child<QTabWidget>(QString())->currentWidget());
+        ASSERT_NE(area, nullptr);
+        area->ensureWidgetVisible(last);
+        const QRect visible(last->mapTo(area->viewport(), QPoint()), last->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(visible));
+    }
 }
 
 }  // namespace
