@@ -9,6 +9,7 @@
 #include "startup/TdmMainODAC.h"
 #include "startup/TdmStartORA.h"
 #include "support/Error.h"
+#include "ui/CountText.h"
 #include "ui/FolderEdit.h"
 #include "ui/PeriodBoundBox.h"
 #include "ui/TfKonfiguracja.h"
@@ -102,10 +103,11 @@ void TfExport::buildControls() {
     panelLayout->addWidget(boldLabel(u"Nazwa katalogu:"_s, panel));
     panelLayout->addWidget(m_dir);
 
-    m_export = boldButton(u"Eksport"_s, this);
+    // Alt+E, Alt+K, Alt+Z beside the period's Alt+O and Alt+D.
+    m_export = boldButton(u"&Eksport"_s, this);
     m_export->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_configuration = boldButton(u"Konfiguracja"_s, this);
-    m_close = boldButton(u"Zamknij"_s, this);
+    m_configuration = boldButton(u"&Konfiguracja"_s, this);
+    m_close = boldButton(u"&Zamknij"_s, this);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(m_export, &QPushButton::clicked, this, &TfExport::bExpDokClick);
     connect(m_configuration, &QPushButton::clicked, this, &TfExport::BitBtn1Click);
@@ -197,7 +199,7 @@ void TfExport::bExpDokClick() {
     try {
         const WrittenExport written = runInBackground(request);
         m_status->setText(u"Zapisano plik eksportu: %1 (dokumentów: %2)"_s.arg(
-            QDir::toNativeSeparators(written.file), QString::number(written.documents)));
+            QDir::toNativeSeparators(written.file), countText(written.documents)));
         if (!rememberExport(globalRegistry, request, true)) {
             message = notRememberedMessage(written.file);
         }
@@ -212,6 +214,10 @@ void TfExport::bExpDokClick() {
     }
     m_waiting->hide();
     setExportRunning(false);
+    // The waiting window had the activation: take it back, with the focus on Eksport, so that
+    // the next Enter exports again rather than closing the program.
+    activateWindow();
+    m_export->setFocus();
     if (cancelled) {
         m_messages.showInfo(appDefaultName, message);
     } else if (!message.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "ui/TfWaiting.h"
 
+#include "ui/CountText.h"
 #include "ui/WindowFont.h"
 
 #include <QCloseEvent>
@@ -66,7 +67,7 @@ void TfWaiting::showProgress(qsizetype written, qsizetype total) {
     constexpr int kScale = 1000;
     m_progress->setRange(0, kScale);
     m_progress->setValue(static_cast<int>(written * kScale / total));
-    m_count->setText(u"Dokumenty: %1 z %2"_s.arg(written).arg(total));
+    m_count->setText(u"Dokumenty: %1 z %2"_s.arg(countText(written), countText(total)));
 }
 
 void TfWaiting::showPhase(ExportPhase phase) {

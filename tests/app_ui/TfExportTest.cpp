@@ -102,9 +102,9 @@ TEST_F(TfExportTest, OpensWithCaptionsDefaultsAndAFirstStartInTheRegistry) {
     // The tests carry no version, as a program file without one.
     EXPECT_EQ(window->windowTitle(), u"Tallyport "_s + QCoreApplication::applicationVersion());
     EXPECT_EQ(window->size(), QSize(496, 316));
-    EXPECT_EQ(window->bExpDok()->text(), u"Eksport");
-    EXPECT_EQ(window->BitBtn1()->text(), u"Konfiguracja");
-    EXPECT_EQ(window->bZamknij()->text(), u"Zamknij");
+    EXPECT_EQ(window->bExpDok()->text(), u"&Eksport");
+    EXPECT_EQ(window->BitBtn1()->text(), u"&Konfiguracja");
+    EXPECT_EQ(window->bZamknij()->text(), u"&Zamknij");
     EXPECT_EQ(window->gbOd()->title(), u"&Od ");
     EXPECT_EQ(window->gbDo()->title(), u"&Do");
     QStringList actions;
@@ -377,6 +377,40 @@ TEST_F(TfExportKeyboardTest, AcceleratorsLandOnTheDate) {
         press(key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), box->dateEdit()) << box->title().toStdString();
     }
+}
+
+// A button's Alt key clicks it a moment later, as a mouse would. After a run the focus is back
+// on Eksport, so the next Enter does not close the program.
+TEST_F(TfExportKeyboardTest, AltKeysPressTheButtonsAndARunEndsOnEksport) {
+    choosePeriod(kMarchFrom, kMarchTo);
+    window->Dir()->setText(dir.filePath(u"out"_s));
+    window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(dir.filePath(u"out/1.epp"_s)); }));
+    EXPECT_FALSE(window->exportRunning());
+    // The window takes the activation back from the waiting window.
+    const auto windowActive = [this] { return QApplication::activeWindow() == window.get(); };
+    EXPECT_TRUE(QTest::qWaitFor(windowActive));
+    EXPECT_EQ(QApplication::focusWidget(), window->bExpDok());
+
+    QString opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        }
+    });
+    closer.start(10);
+    press(Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, u"tallyport::TfKonfiguracja");
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor(windowActive));
+
+    press(Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
 }
 
 TEST_F(TfExportKeyboardTest, TypingIntoAFocusedDateEditsIt) {
