@@ -1,6 +1,7 @@
 #include "app/HeadlessStartUp.h"
 
 #include "app/CommandOutput.h"
+#include "app/FirstRunHint.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmStartORA.h"
 #include "support/Error.h"
@@ -39,10 +40,14 @@ std::unique_ptr<TSimpleComponents> HeadlessStartUp::open(TSimpleCompParts parts)
         return TSimpleComponents::CreateDirararo(parts, m_environment);
     } catch (const ENoConnection& error) {
         // Why the last attempt failed: the retries may have ended before showing any message.
-        if (error.diagnosis().isEmpty()) {
-            throw;
+        QString message = error.message();
+        if (!error.diagnosis().isEmpty()) {
+            message += u": "_s + withConsoleLineBreaks(error.diagnosis());
         }
-        throw Error(error.message() + u": "_s + withConsoleLineBreaks(error.diagnosis()));
+        if (const QString hint = firstRunHint(m_environment.files); !hint.isEmpty()) {
+            message += u'\n' + hint;
+        }
+        throw Error(message);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/DefaultPeriods.h"
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
+#include "app/FirstRunHint.h"
 #include "export/ExportCancelled.h"
 #include "startup/MessageSink.h"
 #include "startup/TdmMainODAC.h"
@@ -168,7 +169,9 @@ void TfExport::FormCreate() {
         openDatabaseEnvironment();
     } catch (const Error& error) {
         // Without a database the window still opens; Export then reports the missing connection.
-        m_messages.showError(QString(), error.message());
+        const QString hint = firstRunHint(m_files);
+        m_messages.showError(QString(),
+                             hint.isEmpty() ? error.message() : error.message() + u"\n\n"_s + hint);
     }
 }
 
