@@ -286,9 +286,19 @@ void TfExport::acNowaEmisjaExecute() {
 
 void TfExport::closeEvent(QCloseEvent* event) {
     if (m_exportRunning) {
-        m_closeAfterExport = true;
-        m_waiting->requestCancel();
         event->ignore();
+        // A slip of the hand must not cost a long run: the operator says so first.
+        if (m_closeAfterExport ||
+            !m_messages.ask(appDefaultName,
+                            u"Eksport jeszcze trwa. Przerwać go i zamknąć program?"_s)) {
+            return;
+        }
+        m_closeAfterExport = true;
+        if (m_exportRunning) {
+            m_waiting->requestCancel();
+        } else {
+            close();  // the run ended while the question was open
+        }
         return;
     }
     QWidget::closeEvent(event);

@@ -25,10 +25,11 @@ public:
     }
     bool ask(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("question"), title, text});
-        return false;
+        return answer;
     }
 
     std::vector<Message> shown;
+    bool answer = false;  // to every question
 };
 
 }  // namespace tallyport::test

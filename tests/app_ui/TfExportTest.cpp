@@ -242,15 +242,25 @@ TEST_F(TfExportTest, ClicksDuringARunStartNothing) {
     EXPECT_TRUE(window->acEmisje()[5]->isEnabled());
 }
 
-TEST_F(TfExportTest, ClosingDuringARunStopsItAndThenCloses) {
+// Zamknij in the middle of a run asks first: No lets the run finish and the window stay, Yes
+// stops the run and closes.
+TEST_F(TfExportTest, ClosingDuringARunAsksThenStopsItAndCloses) {
     open();
     choosePeriod(kMarchFrom, kMarchTo);
     window->Dir()->setText(dir.filePath(u"out"_s));
-    QTimer::singleShot(0, window.get(), [&] { window->bZamknij()->click(); });
-    window->bExpDok()->click();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
-    EXPECT_EQ(lastExport(), kNeverExported);
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(dir.filePath(u"out/1.epp"_s));
+        messages.shown.clear();
+        messages.answer = answer;
+        QTimer::singleShot(0, window.get(), [&] { window->bZamknij()->click(); });
+        window->bExpDok()->click();
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown[0].kind, u"question");
+        EXPECT_EQ(messages.shown[0].text, u"Eksport jeszcze trwa. Przerwać go i zamknąć program?");
+        EXPECT_EQ(window->isVisible(), !answer);
+        EXPECT_EQ(QFile::exists(dir.filePath(u"out/1.epp"_s)), !answer);
+    }
 }
 
 TEST_F(TfExportTest, ExportIntoAMissingFolderReportsAndStillStoresTheFolder) {
