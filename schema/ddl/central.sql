@@ -53,7 +53,7 @@ CREATE TABLE NAGLDOKROZCH (
     DOTYCZYID integer,
     SPLITPAYMENT integer,
     KSEF integer,
-    STACJAID integer NOT NULL DEFAULT 0
+    STACJAID integer DEFAULT 0 NOT NULL
 );
 CREATE INDEX IDX_NAGLDOKROZCH_DATA ON NAGLDOKROZCH (DATAWYSTAWIENIA);
 
@@ -140,7 +140,7 @@ CREATE TABLE REJESTR (
     KEYTYPE varchar(1) NOT NULL,
     NAME varchar(255) NOT NULL,
     DATATYPE varchar(1),
-    DATAI bigint,
+    DATAI numeric(19),
     DATAF double precision,
     DATAD %DATETIME%,
     DATAS varchar(4000),

@@ -1,9 +1,12 @@
 #include "schema/Schema.h"
 #include "schema/TAppDBTools.h"
 #include "sql/Catalog.h"
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "tests/common/TestDatabase.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,27 @@ TEST_P(SchemaTest, PortableFunctionsAgreeOnBothEngines) {
 }
 
 TALLYPORT_ENGINE_TEST_SUITE(SchemaTest);
+
+// No Oracle server runs here: the script the sample database gets on Oracle is held against
+// what Oracle refuses in a table definition.
+TEST(OracleSchemaScriptTest, HoldsNothingOracleRefuses) {
+    const QString script =
+        centralSchemaScript(oracleDialect()).remove(QRegularExpression(u"--[^\n]*"_s));
+    const struct {
+        const char* pattern;
+        const char* why;
+    } refused[] = {
+        {R"(\bbigint\b)", "no BIGINT type (NUMBER(19) or NUMERIC(19))"},
+        {R"(\bNOT\s+NULL\s+DEFAULT\b)", "DEFAULT must come before NOT NULL (ORA-00907)"},
+        {R"(\btext\b)", "no TEXT type"},
+        {R"(\bboolean\b)", "no BOOLEAN column type before 23c"},
+    };
+    for (const auto& r : refused) {
+        const QRegularExpression pattern(QString::fromLatin1(r.pattern),
+                                         QRegularExpression::CaseInsensitiveOption);
+        EXPECT_FALSE(pattern.match(script).hasMatch()) << r.why;
+    }
+}
 
 }  // namespace
 }  // namespace tallyport::test
