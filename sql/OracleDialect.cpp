@@ -16,11 +16,14 @@ public:
     QString name() const override { return u"Oracle"_s; }
 
     // Dates and numbers cross the link as text in these forms, whatever the client's locale:
-    // no amount may become "12,50" and no date another shape. DATE holds whole seconds.
+    // no amount may become "12,50" and no date another shape. DATE holds whole seconds. Text
+    // is ordered and compared by its code points, as on the other databases, not by the
+    // NLS_LANG of the client machine: two offices get the same file from the same data.
     QStringList sessionSetup() const override {
         return {u"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD HH24:MI:SS'"_s,
                 u"ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF3'"_s,
-                u"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"_s};
+                u"ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"_s,
+                u"ALTER SESSION SET NLS_SORT = BINARY NLS_COMP = BINARY"_s};
     }
     QString pingStatement() const override { return u"SELECT 1 FROM DUAL"_s; }
     QString serverVersionStatement() const override {
