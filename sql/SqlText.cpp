@@ -27,9 +27,13 @@ bool isNameChar(QChar c) {
 }
 
 // The tag of a PostgreSQL dollar quote starting at `at` ("$$" or "$tag$"), empty when none.
+// "$$PLSQL_UNIT" and its kind, Oracle's inquiry directives, quote nothing.
 QStringView dollarTag(QStringView sql, qsizetype at) {
     if (at > 0 && isNameChar(sql[at - 1])) {
         return {};  // part of a name such as V$SESSION
+    }
+    if (at + 2 < sql.size() && sql[at + 1] == u'$' && isNameStart(sql[at + 2])) {
+        return {};
     }
     qsizetype pos = at + 1;
     if (pos < sql.size() && sql[pos] != u'$' && !isNameStart(sql[pos])) {
@@ -44,7 +48,38 @@ QStringView dollarTag(QStringView sql, qsizetype at) {
     return pos < sql.size() ? sql.mid(at, pos - at + 1) : QStringView();
 }
 
-// Cuts the text into code, literals (strings, quoted names, dollar-quoted bodies) and comments.
+// Where an Oracle alternative quote starting at `at` (q'[...]', nq'{...}', q'!...!') ends: one
+// past its closing quote; -1 when none starts there.
+qsizetype alternativeQuoteEnd(QStringView sql, qsizetype at) {
+    if (at > 0 && isNameChar(sql[at - 1])) {
+        return -1;
+    }
+    qsizetype quote = at + 1;
+    if ((sql[at] == u'n' || sql[at] == u'N') && quote < sql.size() &&
+        (sql[quote] == u'q' || sql[quote] == u'Q')) {
+        ++quote;
+    } else if (sql[at] != u'q' && sql[at] != u'Q') {
+        return -1;
+    }
+    if (quote + 1 >= sql.size() || sql[quote] != u'\'' || sql[quote + 1].isSpace()) {
+        return -1;
+    }
+    const QChar open = sql[quote + 1];
+    const QChar close = open == u'['   ? u']'
+                        : open == u'(' ? u')'
+                        : open == u'{' ? u'}'
+                        : open == u'<' ? u'>'
+                                       : open;
+    for (qsizetype pos = quote + 2; pos + 1 < sql.size(); ++pos) {
+        if (sql[pos] == close && sql[pos + 1] == u'\'') {
+            return pos + 2;
+        }
+    }
+    return sql.size();
+}
+
+// Cuts the text into code, literals (strings, quoted names, dollar-quoted bodies, Oracle's
+// alternative quotes) and comments.
 QList<Segment> segments(QStringView sql) {
     QList<Segment> result;
     const qsizetype n = sql.size();
@@ -60,7 +95,9 @@ QList<Segment> segments(QStringView sql) {
         const QChar next = pos + 1 < n ? sql[pos + 1] : QChar();
         qsizetype end = -1;
         SegmentKind kind = SegmentKind::Literal;
-        if (c == u'\'' || c == u'"') {
+        if (c == u'q' || c == u'Q' || c == u'n' || c == u'N') {
+            end = alternativeQuoteEnd(sql, pos);
+        } else if (c == u'\'' || c == u'"') {
             end = pos + 1;
             while (end < n) {
                 if (sql[end] == c) {
@@ -183,12 +220,20 @@ QList<Word> codeWords(QStringView sql) {
     return words;
 }
 
+// Looks no further than the first other character either way, so that a long line of
+// divisions costs no more than its length.
 bool isAloneOnLine(QStringView text, qsizetype pos) {
-    const qsizetype lineStart = pos == 0 ? 0 : text.lastIndexOf(u'\n', pos - 1) + 1;
-    qsizetype lineEnd = text.indexOf(u'\n', pos);
-    lineEnd = lineEnd < 0 ? text.size() : lineEnd;
-    return text.mid(lineStart, pos - lineStart).trimmed().isEmpty() &&
-           text.mid(pos + 1, lineEnd - pos - 1).trimmed().isEmpty();
+    for (qsizetype before = pos - 1; before >= 0 && text[before] != u'\n'; --before) {
+        if (!text[before].isSpace()) {
+            return false;
+        }
+    }
+    for (qsizetype after = pos + 1; after < text.size() && text[after] != u'\n'; ++after) {
+        if (!text[after].isSpace()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isWord(QStringView sql, const Word& word, QLatin1StringView keyword) {

@@ -161,11 +161,27 @@ CREATE INDEX I ON T (X);)",
         {"a transaction begun and committed",
          u"BEGIN;\nUPDATE T SET X = 1;\nCOMMIT;",
          {u"BEGIN"_s, u"UPDATE T SET X = 1"_s, u"COMMIT"_s}},
+        {"alternative quotes holding quotes, semicolons and a slash line",
+         u"BEGIN\n  x := q'[it's; done\n/\n]' || Nq'{a'b}' || q'!;!';\nEND;\n/\n"
+         u"SELECT q'(a;b)' FROM DUAL;\nSELECT 2 FROM DUAL",
+         {u"BEGIN\n  x := q'[it's; done\n/\n]' || Nq'{a'b}' || q'!;!';\nEND;"_s,
+          u"SELECT q'(a;b)' FROM DUAL"_s, u"SELECT 2 FROM DUAL"_s}},
+        {"a unit naming itself by its inquiry directives",
+         u"CREATE PROCEDURE p IS\nBEGIN\n  log($$PLSQL_UNIT, $$PLSQL_LINE);\nEND;\n/\n"
+         u"SELECT 3 FROM DUAL",
+         {u"CREATE PROCEDURE p IS\nBEGIN\n  log($$PLSQL_UNIT, $$PLSQL_LINE);\nEND;"_s,
+          u"SELECT 3 FROM DUAL"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(splitScript(QString::fromUtf16(c.script)), c.statements);
     }
+}
+
+// A long line of divisions: every slash is looked at, and none is alone on its line.
+TEST(SqlTextTest, LongLineOfSlashesIsOneStatement) {
+    const QString divisions = u"SELECT 1"_s + u"/1"_s.repeated(80000) + u" FROM DUAL"_s;
+    EXPECT_EQ(splitScript(divisions + u";\n/\n"_s), QStringList{divisions});
 }
 
 }  // namespace
