@@ -65,6 +65,11 @@ public:
     // does not enforce declared lengths.
     virtual QString widenTextColumnStatement(const QString& table, const QString& column,
                                              int length) const = 0;
+    // A text column's declared length: parameters :table_name and :column_name; one row when
+    // the column exists, with DECLARED (the number it was declared with) and HOLDS (how many
+    // characters of any kind it surely holds, less than DECLARED for a length in bytes). Empty
+    // when the database does not enforce declared lengths.
+    virtual QString textColumnLengthStatement() const = 0;
 
     // The value as the database's driver should bind it: exact money, date-times in the form
     // the database compares.

@@ -78,9 +78,20 @@ SELECT 1
         }
         return {};
     }
+    // In characters: a length in bytes, the default semantics, holds fewer of Polish letters.
     QString widenTextColumnStatement(const QString& table, const QString& column,
                                      int length) const override {
-        return u"ALTER TABLE %1 MODIFY %2 VARCHAR2(%3)"_s.arg(table, column).arg(length);
+        return u"ALTER TABLE %1 MODIFY %2 VARCHAR2(%3 CHAR)"_s.arg(table, column).arg(length);
+    }
+    // A length in bytes surely holds a quarter as many characters (four bytes at most each).
+    QString textColumnLengthStatement() const override {
+        return uR"(
+SELECT CHAR_LENGTH AS DECLARED,
+       CASE WHEN CHAR_USED = 'C' THEN CHAR_LENGTH ELSE FLOOR(DATA_LENGTH / 4) END AS HOLDS
+  FROM USER_TAB_COLUMNS
+ WHERE TABLE_NAME = UPPER(:table_name)
+   AND COLUMN_NAME = UPPER(:column_name)
+   AND CHAR_LENGTH > 0)"_s;
     }
 
     // Amounts as text in the session's number format; date-times as whole seconds in its date

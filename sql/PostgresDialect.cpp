@@ -70,6 +70,15 @@ SELECT 1
                                      int length) const override {
         return u"ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(%3)"_s.arg(table, column).arg(length);
     }
+    QString textColumnLengthStatement() const override {
+        return uR"(
+SELECT CHARACTER_MAXIMUM_LENGTH AS DECLARED, CHARACTER_MAXIMUM_LENGTH AS HOLDS
+  FROM INFORMATION_SCHEMA.COLUMNS
+ WHERE TABLE_SCHEMA = CURRENT_SCHEMA()
+   AND UPPER(TABLE_NAME) = UPPER(:table_name)
+   AND UPPER(COLUMN_NAME) = UPPER(:column_name)
+   AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL)"_s;
+    }
 
     // numeric takes the exact decimal text.
     // PostgreSQL's ODBC driver writes a statement's values into its text and runs it as a new

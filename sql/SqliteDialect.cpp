@@ -96,9 +96,11 @@ SELECT 1
         }
         return {};
     }
+    // Declared lengths are not enforced.
     QString widenTextColumnStatement(const QString&, const QString&, int) const override {
-        return {};  // declared lengths are not enforced
+        return {};
     }
+    QString textColumnLengthStatement() const override { return {}; }
 
     // A text compared with an unaffiliated number is compared as text, so money is bound as
     // the number, which reads back rounded to money.

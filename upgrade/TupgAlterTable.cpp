@@ -3,11 +3,14 @@
 #include "schema/TAppDBTools.h"
 #include "schema/TRightsSupport.h"
 #include "sql/DatabaseDialect.h"
+#include "sql/TOraQuery.h"
 #include "sql/TOraSession.h"
 #include "upgrade/CountryCodes.h"
 #include "upgrade/UpgradeRegistry.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace tallyport {
 
@@ -97,12 +100,27 @@ void TupgAlterTable::addColumn(const QString& table, const QString& column,
     }
 }
 
-// A database that enforces no declared length has nothing to widen.
+// Never narrows: a column that already holds `length` characters stays as it is, and one
+// declared longer in bytes keeps its number, counted in characters. A database that enforces no
+// declared length, or a missing column, has nothing to widen.
 void TupgAlterTable::widenTextColumn(const QString& table, const QString& column, int length) {
-    const QString statement = m_session.Dialect().widenTextColumnStatement(table, column, length);
-    if (!statement.isEmpty()) {
-        executeIgnoringOraErrors(statement);
+    const DatabaseDialect& dialect = m_session.Dialect();
+    const QString lengths = dialect.textColumnLengthStatement();
+    if (lengths.isEmpty()) {
+        return;
     }
+    TOraQuery declared(&m_session);
+    declared.SetSQL(lengths);
+    declared.ParamByName(u"table_name"_s).SetAsString(table);
+    declared.ParamByName(u"column_name"_s).SetAsString(column);
+    declared.Open();
+    if (declared.Eof() || declared.FieldByName(u"HOLDS"_s).AsInteger() >= length) {
+        return;
+    }
+    const qint64 widened =
+        std::max<qint64>(length, declared.FieldByName(u"DECLARED"_s).AsInteger());
+    executeIgnoringOraErrors(
+        dialect.widenTextColumnStatement(table, column, static_cast<int>(widened)));
 }
 
 void TupgAlterTable::executeIgnoringOraErrors(const QString& statement) {

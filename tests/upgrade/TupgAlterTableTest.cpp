@@ -1,6 +1,7 @@
 #include "schema/Schema.h"
 #include "schema/TRightsSupport.h"
 #include "sql/Catalog.h"
+#include "sql/DatabaseDialect.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "tests/common/QtPrinters.h"
@@ -132,6 +133,31 @@ TEST_P(TupgAlterTableTest, AStopRequestEndsTheWalkAfterTheChangeInHand) {
     EXPECT_EQ(registry.integers.value(kCounter), 41);
     EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 27), 8192u);
     EXPECT_EQ(word(u"UZYTKOWNIK"_s, 1, 38), 0u);
+}
+
+// The password column is widened to 100 characters, never narrowed.
+TEST_P(TupgAlterTableTest, WideningTheTextColumnNeverNarrowsIt) {
+    if (way() != ConnectionWay::PostgresServer) {
+        GTEST_SKIP() << "SQLite enforces no declared length";
+    }
+    const struct {
+        int before;
+        int after;
+    } cases[] = {{40, 100}, {100, 100}, {250, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        session().ExecSQL(
+            u"ALTER TABLE UZYTKOWNIK ALTER COLUMN HASLO TYPE varchar(%1)"_s.arg(c.before));
+        registry.integers.insert(kCounter, 0);
+        TupgAlterTable changes(session(), registry);
+        ASSERT_TRUE(changes.AlterTables()) << changes.FErrorMessage().toStdString();
+        TOraQuery declared(&session());
+        declared.SetSQL(session().Dialect().textColumnLengthStatement());
+        declared.ParamByName(u"table_name"_s).SetAsString(u"uzytkownik"_s);
+        declared.ParamByName(u"column_name"_s).SetAsString(u"haslo"_s);
+        declared.Open();
+        EXPECT_EQ(declared.FieldByName(u"DECLARED"_s).AsInteger(), c.after);
+    }
 }
 
 TALLYPORT_ENGINE_TEST_SUITE(TupgAlterTableTest);
