@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QTimeEdit>
 
 namespace tallyport {
@@ -11,23 +12,68 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A date or time field that Tab leaves as a whole, as a desktop user expects, instead of
-// stepping through its sections; the arrow keys still move between them.
+bool isSeparator(const QKeyEvent& key) {
+    const QString text = key.text();
+    return text.size() == 1 && text[0].isPrint() && !text[0].isLetterOrNumber();
+}
+
+// A date or time field that takes the keyboard as a desktop user expects. Tab leaves it as a
+// whole instead of stepping through its sections. A date or time is typed with or without its
+// separators: the field moves on by itself when a section is full ("2024" to the month), and
+// a separator typed right after that is taken as the one already passed. Other separators move
+// between the sections through the field's own handling, as the arrow keys do.
 template <class Edit>
-class OneTabStop final : public Edit {
+class DesktopField final : public Edit {
 public:
     using Edit::Edit;
 
 protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                const bool forward =
+                    key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                // The window's focus chain, past the field's own sections.
+                QWidget::focusNextPrevChild(forward);
+                return true;
+            }
+        }
+        return Edit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* key) override {
+        const int section = this->currentSectionIndex();
+        const bool separatorAlreadyPassed =
+            isSeparator(*key) && section == m_sectionReachedByTyping;
+        m_sectionReachedByTyping = -1;
+        if (separatorAlreadyPassed) {
+            key->accept();
+            return;
+        }
+        Edit::keyPressEvent(key);
+        if (!key->text().isEmpty() && key->text()[0].isDigit() &&
+            this->currentSectionIndex() != section) {
+            m_sectionReachedByTyping = this->currentSectionIndex();
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        m_sectionReachedByTyping = -1;
+        Edit::focusInEvent(event);
+    }
+
+private:
+    int m_sectionReachedByTyping = -1;  // the section a typed digit moved on to, until the next key
 };
 
 }  // namespace
 
 PeriodBoundBox::PeriodBoundBox(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent),
-      m_date(new OneTabStop<QDateEdit>(this)),
-      m_time(new OneTabStop<QTimeEdit>(this)) {
+      m_date(new DesktopField<QDateEdit>(this)),
+      m_time(new DesktopField<QTimeEdit>(this)) {
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     // Milliseconds shown, so that the end of a day reads 23:59:59.999 and stays so.

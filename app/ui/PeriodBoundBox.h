@@ -10,7 +10,8 @@ namespace tallyport {
 
 // One end of a period: a group with a date picker labelled "Data" and an up-down time picker
 // labelled "Czas". The moment takes the date of the one and the time of day of the other. Each
-// field is one Tab stop; the caption's accelerator focuses the date.
+// field is one Tab stop and takes its value typed with or without separators; the caption's
+// accelerator focuses the date.
 class PeriodBoundBox : public QGroupBox {
     Q_OBJECT
 

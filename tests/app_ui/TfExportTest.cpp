@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 namespace tallyport {
 namespace {
@@ -427,6 +428,46 @@ TEST_F(TfExportKeyboardTest, TypingIntoAFocusedDateEditsIt) {
     window->gbOd()->dateEdit()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), u"20240215"_s);
     EXPECT_EQ(window->gbOd()->moment().date(), QDate(2024, 2, 15));
+}
+
+// A date or a time typed with or without its separators sets that field alone, and Tab then
+// leaves it: a separator moves to the next section of the same field, never into the next field.
+TEST_F(TfExportKeyboardTest, TypedDatesAndTimesSetTheirBound) {
+    const QDate day(2024, 3, 15);
+    const QTime time(10, 20, 30, 400);
+    const struct {
+        QStringView bound;  // the group's caption
+        bool timeField;
+        const char* keys;
+        QDateTime moment;
+    } cases[] = {
+        {u"Od", false, "2024-01-01", QDateTime(QDate(2024, 1, 1), time)},
+        {u"Od", false, "20240101", QDateTime(QDate(2024, 1, 1), time)},
+        {u"Od", false, "2024-1-5", QDateTime(QDate(2024, 1, 5), time)},
+        {u"Do", false, "2024-12-31", QDateTime(QDate(2024, 12, 31), time)},
+        {u"Do", false, "20241231", QDateTime(QDate(2024, 12, 31), time)},
+        {u"Od", true, "08:30:00.000", QDateTime(day, QTime(8, 30))},
+        {u"Od", true, "083000000", QDateTime(day, QTime(8, 30))},
+        {u"Do", true, "23:59:59.999", QDateTime(day, QTime(23, 59, 59, 999))},
+        {u"Do", true, "8:5", QDateTime(day, QTime(8, 5, 30, 400))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound.toString().toStdString() + (c.timeField ? " time " : " date ") +
+                     c.keys);
+        PeriodBoundBox* box = c.bound == u"Od" ? window->gbOd() : window->gbDo();
+        QWidget* field = c.timeField ? static_cast<QWidget*>(box->timeEdit())
+                                     : static_cast<QWidget*>(box->dateEdit());
+        box->setMoment(QDateTime(day, time));
+        window->bZamknij()->setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
+        for (const char key : std::string_view(c.keys)) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        press(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(box->moment().toString(Qt::ISODateWithMs), c.moment.toString(Qt::ISODateWithMs));
+    }
 }
 
 TEST_F(TfExportKeyboardTest, EnterPressesTheFocusedButton) {
