@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/IniDocument.h"
+#include "support/TextFileDecoding.h"
 
 #include <QString>
 
@@ -10,9 +11,8 @@ namespace tallyport {
 enum class IniCodePage {
     // Always Windows-1250 (the language files of the translators' tools).
     Windows1250,
-    // UTF-8 when the file starts with a UTF-8 byte-order mark or its bytes are valid UTF-8 holding
-    // non-ASCII characters (a file hand-edited in a modern editor); otherwise Windows-1250, the
-    // code page of the existing Windows tools.
+    // As decodeTextFile tells: UTF-8 for a file hand-edited in a modern editor, otherwise
+    // Windows-1250, the code page of the existing Windows tools.
     Detect,
 };
 
@@ -39,12 +39,10 @@ public:
     void save(const IniDocument& document);
 
 private:
-    enum class Encoding { Windows1250, Utf8, Utf8WithBom };
-
     QString m_path;
     IniRules m_rules;
     IniCodePage m_codePage;
-    Encoding m_encoding = Encoding::Windows1250;
+    TextFileEncoding m_encoding = TextFileEncoding::Windows1250;
 };
 
 }  // namespace tallyport

@@ -90,4 +90,9 @@ QString fromWindows1250(QByteArrayView bytes) {
     return text;
 }
 
+bool isUnassignedInWindows1250(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return code == 0x81 || code == 0x83 || code == 0x88 || code == 0x90 || code == 0x98;
+}
+
 }  // namespace tallyport

@@ -9,9 +9,12 @@ struct UpgradeFolders {
     QString logs;     // where the step logs go: the program's folder
 };
 
-// The text of an upgrade script file (UTF-8); empty when there is no such file. Raises Error
-// naming the file when it exists but cannot be read, is not a regular file (a pipe would hang
-// the upgrade) or is too large, so that a step never passes for one without work.
+// The text of an upgrade script file, decoded as the program's other files are (Windows-1250
+// unless the bytes are UTF-8, see decodeTextFile); empty when there is no such file. Raises
+// Error naming the file when it exists but cannot be read, is not a regular file (a pipe would
+// hang the upgrade) or is too large, so that a step never passes for one without work; and
+// naming the file and line when a byte decodes to no character or the text holds a replacement
+// character (U+FFFD), so that nothing lost in an earlier conversion is stored.
 QString readUpgradeScript(const QString& path);
 
 // Appends one entry to an upgrade log, creating the file when missing: the date and time of now

@@ -223,6 +223,70 @@ TEST_P(SchemaUpgradeTest, AStepFileOfAnUnknownNameStopsTheUpgradeBeforeItsFirstS
     }
 }
 
+// Scripts are read as the program's other files are: Windows-1250 unless the bytes are UTF-8. A
+// byte that is a character in neither, or a character lost in an earlier conversion, fails the
+// script with its file and line before any of it runs: the step's commands stop the upgrade, its
+// module's script fails the step.
+TEST_P(SchemaUpgradeTest, ScriptsAreReadAsTheOtherFilesAndNoCharacterIsLost) {
+    const QString polish = u"zażółć ąę"_s;
+    const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+    const QByteArray comment = "-- krok 128\n";
+    const auto insert = [](const QByteArray& text) {
+        return "INSERT INTO STEPS VALUES ('" + text + "');\n";
+    };
+    struct Case {
+        const char* name;
+        QByteArray script;
+        qsizetype badLine;  // 0: the text is stored as written
+    };
+    const Case cases[] = {
+        {"Windows-1250", insert(toWindows1250(polish)), 0},
+        {"UTF-8", insert(polish.toUtf8()), 0},
+        {"UTF-8 with a byte-order mark", byteOrderMark + insert(polish.toUtf8()), 0},
+        {"a byte Windows-1250 leaves unassigned",
+         comment + insert("za\x98"
+                          "\xF3\xB3\xE6"),
+         2},
+        {"Windows-1250 after a UTF-8 byte-order mark",
+         byteOrderMark + comment + insert(toWindows1250(polish)), 2},
+        {"a replacement character", comment + insert(u"za\uFFFD\uFFFD"_s.toUtf8()), 2},
+    };
+    session().ExecSQL(u"CREATE TABLE STEPS (NAZWA varchar(20))"_s);
+    for (const Case& c : cases) {
+        for (const bool inModule : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inModule ? " in dm_" : " in du_"));
+            const QString file = inModule ? u"dm_2127_2128.sql"_s : u"du_2127_2128.sql"_s;
+            const QString where =
+                u"Plik \"%1\", wiersz %2:"_s.arg(QDir::toNativeSeparators(scripts.filePath(file)))
+                    .arg(c.badLine);
+            if (inModule) {
+                scripts.write(u"du_2127_2128.sql"_s, storeVersion(128).toUtf8());
+                scripts.write(file, c.script);
+            } else {
+                scripts.write(file, c.script + storeVersion(128).toUtf8());
+            }
+            try {
+                upgrade(2127, 2128);
+                EXPECT_EQ(succeeded, c.badLine == 0);
+                if (c.badLine > 0) {
+                    EXPECT_TRUE(inModule) << "the upgrade went on";
+                    EXPECT_TRUE(log(u"dm_2127_2128"_s).contains(where))
+                        << log(u"dm_2127_2128"_s).toStdString();
+                }
+            } catch (const Error& error) {
+                EXPECT_FALSE(inModule || c.badLine == 0) << error.message().toStdString();
+                EXPECT_TRUE(error.message().startsWith(where)) << error.message().toStdString();
+            }
+            EXPECT_EQ(column(u"SELECT NAZWA FROM STEPS"_s),
+                      c.badLine == 0 ? QStringList{polish} : QStringList{});
+            session().ExecSQL(u"DELETE FROM STEPS"_s);
+            session().ExecSQL(u"DELETE FROM TABLESVER"_s);
+            QFile::remove(scripts.filePath(u"dm_2127_2128.sql"_s));
+            QFile::remove(logs.filePath(u"dm_2127_2128.log"_s));
+        }
+    }
+}
+
 TEST_P(SchemaUpgradeTest, AWalkThatLeavesTheStoredVersionShortOfTheTargetFails) {
     script(u"du_2126_2127"_s, storeVersion(127));  // step 128 brings no file
     upgrade(2126, 2128);
