@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "startup/StartLog.h"
+#include "support/Log.h"
 
 #include <QHash>
 #include <QTime>
@@ -10,6 +11,10 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The program's own day log (what the window ignored), kept 21 days as the others are.
+constexpr QStringView kProgramLogName = u"Tallyport";
+constexpr int kProgramLogDays = 21;
 
 const QTime kStartOfDay(0, 0);
 const QTime kEndOfDay(23, 59, 59, 999);
@@ -209,24 +214,30 @@ const CommandSyntax* syntaxOf(const QString& word) {
     return nullptr;
 }
 
+bool isVersion(const QString& argument) {
+    return argument == u"--version" || argument == u"-v";
+}
+
+// Whether the line's first word asks for a command rather than the window.
+bool namesACommand(const QStringList& words) {
+    return !words.isEmpty() && (isHelp(words.front()) || isVersion(words.front()) ||
+                                syntaxOf(words.front()) != nullptr);
+}
+
+// A command's line (`words` start with a command word), read strictly: a mistake makes it
+// invalid and nothing is done.
 CommandLine readCommand(QStringList words, QDate today) {
     CommandLine line;
-    if (words.isEmpty()) {
-        return line;
-    }
     const QString word = words.takeFirst();
     if (isHelp(word)) {
         line.command = CommandLine::Command::Help;
         return line;
     }
-    if (word == u"--version" || word == u"-v") {
+    if (isVersion(word)) {
         line.command = CommandLine::Command::Version;
         return line;
     }
     const CommandSyntax* syntax = syntaxOf(word);
-    if (syntax == nullptr) {
-        return invalid(u"Nieznane polecenie: %1"_s.arg(word));
-    }
     OptionValues values;
     QStringList operands;
     if (std::optional<CommandLine> instead =
@@ -239,22 +250,52 @@ CommandLine readCommand(QStringList words, QDate today) {
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, QDate today) {
-    StartUpOptions startUp;
     QStringList words;
+    QStringList profiles;
     for (const QString& argument : arguments) {
-        if (const std::optional<QString> profile = profileSwitch(argument)) {
-            if (startUp.profileName) {
-                return invalid(u"Profil podany więcej niż raz: %1"_s.arg(argument));
-            }
-            startUp.profileName = profile;
+        if (profileSwitch(argument)) {
+            profiles << argument;
         } else if (!isHideScreen(argument)) {
             words << argument;
         }
     }
+    StartUpOptions startUp;
     startUp.hideStartLog = startLogHiddenBy(arguments);
+    if (!profiles.isEmpty()) {
+        startUp.profileName = profileSwitch(profiles.front());
+    }
+    // The window, as the family's programs do, takes the first profile given and ignores what
+    // it has no use for: a shortcut with one parameter too many still opens it.
+    if (!namesACommand(words)) {
+        CommandLine line;
+        line.startUp = startUp;
+        bool profileTaken = false;
+        for (const QString& argument : arguments) {
+            if (profileSwitch(argument) && !profileTaken) {
+                profileTaken = true;
+            } else if (!isHideScreen(argument)) {
+                line.ignored << argument;
+            }
+        }
+        return line;
+    }
+    if (profiles.size() > 1) {
+        return invalid(u"Profil podany więcej niż raz: %1"_s.arg(profiles[1]));
+    }
     CommandLine line = readCommand(std::move(words), today);
     line.startUp = startUp;
     return line;
+}
+
+void logIgnoredArguments(const CommandLine& line, DiagnosticLog& log) {
+    for (const QString& argument : line.ignored) {
+        log.write(kProgramLogName,
+                  profileSwitch(argument)
+                      ? u"Pominięto parametr %1: wybrano już profil %2"_s.arg(
+                            argument, line.startUp.profileName.value_or(QString()))
+                      : u"Pominięto parametr, którego okno nie używa: %1"_s.arg(argument),
+                  kProgramLogDays);
+    }
 }
 
 QString usageText() {

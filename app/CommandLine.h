@@ -11,8 +11,11 @@
 
 namespace tallyport {
 
+class DiagnosticLog;
+
 // The command line, read once: the command with its options, and the start-up's switches
-// ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line.
+// ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line. A line whose first
+// word names no command opens the window.
 struct CommandLine {
     enum class Command { Window, Help, Version, Export, Upgrade, Check, Verify, Invalid };
 
@@ -26,10 +29,16 @@ struct CommandLine {
     QString exportFile;              // the file that verify checks
     std::optional<QString> summary;  // its summary, when not the one beside it
     QString error;                   // why the line is invalid
+    QStringList ignored;             // what the window has no use for, in the line's order
 };
 
-// `arguments` without the program's own name; `today` anchors "--month previous".
+// `arguments` without the program's own name; `today` anchors "--month previous". A command is
+// read strictly (an unknown option, a profile given twice make the line invalid); the window
+// takes the first profile given and ignores every other argument.
 CommandLine parseCommandLine(const QStringList& arguments, QDate today = QDate::currentDate());
+
+// Notes each argument that the window ignored, and why, in the program's day log "Tallyport".
+void logIgnoredArguments(const CommandLine& line, DiagnosticLog& log);
 
 QString usageText();
 

@@ -60,6 +60,7 @@ int runWindow(int argc, char** argv, const CommandLine& command) {
     QApplication app(argc, argv);
     nameApplication();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tallyport.png")));
+    logIgnoredArguments(command, DiagnosticLog::process());
     const PolishQtTexts qtTexts;
     DialogMessageSink messages;
     TfExport window(messages, command.startUp, preparedProgramFiles());

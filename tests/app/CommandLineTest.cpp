@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
+#include "support/Log.h"
+#include "support/Text.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/Values.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,52 @@ TEST(CommandLineTest, StartUpSwitchesWithoutACommand) {
         {u"export"_s, u"--month"_s, u"2024-03"_s, u"--dir"_s, u"/tmp"_s, u"HIDESCREEN"_s});
     ASSERT_EQ(late.command, Command::Export) << late.error.toStdString();
     EXPECT_FALSE(late.startUp.hideStartLog);
+}
+
+// The window, as the family's programs have it, takes the first profile given and ignores every
+// other argument, noting it in the program's log: a desktop shortcut with a parameter too many
+// still opens it. Only a command is read strictly.
+TEST(CommandLineTest, TheWindowTakesTheFirstProfileAndIgnoresTheRest) {
+    const struct {
+        QStringList arguments;
+        std::optional<QString> profile;
+        QStringList ignored;
+    } cases[] = {
+        {{}, std::nullopt, {}},
+        {{u"foo"_s}, std::nullopt, {u"foo"_s}},
+        {{u"import"_s, u"--month"_s, u"2024-03"_s},
+         std::nullopt,
+         {u"import"_s, u"--month"_s, u"2024-03"_s}},
+        {{u"-P=A"_s, u"-PROFILE=B"_s}, u"A"_s, {u"-PROFILE=B"_s}},
+        {{u"-profile=B"_s, u"-p=A"_s}, u"B"_s, {u"-p=A"_s}},
+        {{u"-P=A"_s, u"-P=A"_s}, u"A"_s, {u"-P=A"_s}},
+        {{u"/nologo"_s, u"-P=Biuro"_s, u"HIDESCREEN"_s, u"--dir"_s, u"/tmp"_s},
+         u"Biuro"_s,
+         {u"/nologo"_s, u"--dir"_s, u"/tmp"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.command, Command::Window) << line.error.toStdString();
+        EXPECT_EQ(line.startUp.profileName, c.profile);
+        EXPECT_EQ(line.ignored, c.ignored);
+    }
+
+    test::TempDir dir;
+    dir.write(u"machine.ini"_s, "[\\Software\\Orvel\\Log]\nLog=" + dir.path().toUtf8() + "\n");
+    DiagnosticLog log{MachineSettings(dir.filePath(u"machine.ini"_s))};
+    logIgnoredArguments(parseCommandLine({u"-P=A"_s, u"foo"_s, u"-PROFILE=B"_s}), log);
+    const QStringList files = QDir(dir.path()).entryList({u"Tallyport*.log"_s});
+    ASSERT_EQ(files.size(), 1);
+    const QString text = fromWindows1250(dir.read(files.front()));
+    EXPECT_TRUE(text.contains(u"Pominięto parametr, którego okno nie używa: foo"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Pominięto parametr -PROFILE=B: wybrano już profil A"_s))
+        << text.toStdString();
+
+    // A command keeps its strict reading.
+    EXPECT_EQ(parseCommandLine({u"-P=A"_s, u"-PROFILE=B"_s, u"check"_s}).command, Command::Invalid);
+    EXPECT_EQ(parseCommandLine({u"check"_s, u"foo"_s}).command, Command::Invalid);
 }
 
 // Each mistake is named as what it is, and nothing given twice is silently overridden.
@@ -129,7 +180,6 @@ TEST(CommandLineTest, OtherCommandsAndMistakes) {
         {{u"--help"_s}, Command::Help},
         {{u"export"_s, u"--help"_s}, Command::Help},
         {{u"--version"_s}, Command::Version},
-        {{u"import"_s}, Command::Invalid},
         {{u"check"_s, u"-P=Biuro"_s}, Command::Check},
         {{u"check"_s, u"--dir"_s, u"/tmp"_s}, Command::Invalid},
         {{u"export"_s, u"--from"_s, u"2024-03-01 00:00"_s}, Command::Invalid},
