@@ -1,6 +1,7 @@
 #include "verify/EppLineReader.h"
 
 #include "support/Text.h"
+#include "support/TextFileDecoding.h"
 
 #include <QIODevice>
 
@@ -9,13 +10,6 @@ namespace tallyport {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
-
-// The five bytes to which Windows-1250 assigns no character.
-bool isUnassigned(unsigned char byte) {
-    return byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
-}
 
 bool isControl(unsigned char byte) {
     return byte < 0x20 && byte != '\t';
@@ -31,36 +25,63 @@ EppLineReader::EppLineReader(QIODevice& device, Findings& findings, FindingFile 
     : m_device(device), m_findings(findings), m_file(file) {}
 
 std::optional<QString> EppLineReader::next() {
-    if (m_device.atEnd()) {
-        return std::nullopt;
+    m_line.clear();
+    qint64 length = 0;  // of the whole line before its LF
+    char last = 0;      // the last of those bytes
+    bool ended = false;
+    while (!ended && (m_taken < m_piece.size() || readPiece())) {
+        const QByteArrayView rest = QByteArrayView(m_piece).sliced(m_taken);
+        const qsizetype lf = rest.indexOf('\n');
+        ended = lf >= 0;
+        const QByteArrayView part = ended ? rest.first(lf) : rest;
+        m_taken += ended ? lf + 1 : rest.size();
+        if (!part.isEmpty()) {
+            length += part.size();
+            last = part.back();
+            // One byte beyond the limit: the CR of a CR LF after a line of just that length.
+            m_line.append(part.first(qMin(part.size(), kMaxLineLength + 1 - m_line.size())));
+        }
     }
-    QByteArray bytes = m_device.readLine();
-    if (bytes.isEmpty()) {
+    if (!ended && length == 0) {
         return std::nullopt;
     }
     ++m_lineNumber;
-    checkLineEnd(bytes);
+
+    const bool crLf = ended && last == '\r';
+    if (!ended) {
+        report(FindingKind::LineEnd, u"brak końca wiersza (CR LF) na końcu pliku"_s);
+    } else if (!crLf) {
+        report(FindingKind::LineEnd, u"wiersz zakończony samym LF zamiast CR LF"_s);
+    }
+    if (crLf && m_line.size() == length) {
+        m_line.chop(1);
+    }
+    if (const qint64 textLength = crLf ? length - 1 : length; textLength > kMaxLineLength) {
+        report(
+            FindingKind::LineEnd,
+            u"wiersz ma %1 bajtów, więcej niż %2: sprawdzono tylko jego początek"_s.arg(textLength)
+                .arg(kMaxLineLength));
+        m_line.truncate(kMaxLineLength);
+    }
+    if (const qsizetype cr = m_line.indexOf('\r'); cr >= 0) {
+        report(FindingKind::LineEnd,
+               u"znak CR bez LF w kolumnie %1: koniec wiersza inny niż CR LF"_s.arg(cr + 1));
+    }
+    QByteArrayView bytes = m_line;
     if (m_lineNumber == 1 && bytes.startsWith(kUtf8ByteOrderMark)) {
         report(FindingKind::Encoding, u"znacznik UTF-8 (BOM) na początku pliku"_s);
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(kUtf8ByteOrderMark.size());
     }
     checkBytes(bytes);
     return fromWindows1250(bytes);
 }
 
-void EppLineReader::checkLineEnd(QByteArray& bytes) {
-    if (!bytes.endsWith('\n')) {
-        report(FindingKind::LineEnd, u"brak końca wiersza (CR LF) na końcu pliku"_s);
-    } else if (bytes.endsWith("\r\n")) {
-        bytes.chop(2);
-    } else {
-        report(FindingKind::LineEnd, u"wiersz zakończony samym LF zamiast CR LF"_s);
-        bytes.chop(1);
-    }
-    if (const qsizetype cr = bytes.indexOf('\r'); cr >= 0) {
-        report(FindingKind::LineEnd,
-               u"znak CR bez LF w kolumnie %1: koniec wiersza inny niż CR LF"_s.arg(cr + 1));
-    }
+bool EppLineReader::readPiece() {
+    m_piece.resize(kPieceSize);
+    const qint64 read = m_device.read(m_piece.data(), kPieceSize);
+    m_piece.resize(qMax<qint64>(read, 0));
+    m_taken = 0;
+    return !m_piece.isEmpty();
 }
 
 void EppLineReader::checkBytes(QByteArrayView bytes) {
@@ -72,7 +93,7 @@ void EppLineReader::checkBytes(QByteArrayView bytes) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte >= 0x80) {
             beyondAscii = true;
-            if (unassigned < 0 && isUnassigned(byte)) {
+            if (unassigned < 0 && isUnassignedInWindows1250(bytes[i])) {
                 unassigned = i;
             }
         } else if (byte == 0 && nul < 0) {

@@ -8,7 +8,7 @@ namespace tallyport {
 // What kind of fault a finding reports: the tests and the reader of a report sort by it.
 enum class FindingKind {
     Encoding,    // bytes that are not Windows-1250 text
-    LineEnd,     // a line end other than CR LF, or none at the end
+    LineEnd,     // a line end other than CR LF, none at the end, or none within a record's length
     Grammar,     // blocks, quotes and the shapes of fields
     FieldCount,  // a record with more or fewer fields than its kind has
     Sum,         // totals that disagree with the rows they sum

@@ -56,10 +56,18 @@ void checkSummaryFile(QIODevice& summary, const QString& exportFileName,
                       const ExportFileFacts& facts, Findings& findings) {
     EppLineReader reader(summary, findings, FindingFile::Summary);
     QStringList lines;
-    while (const std::optional<QString> line = reader.next()) {
+    // One line past the seventh tells that there are more; the rest is never read.
+    while (lines.size() <= kSummaryLines) {
+        const std::optional<QString> line = reader.next();
+        if (!line) {
+            break;
+        }
         lines.append(*line);
     }
-    if (lines.size() != kSummaryLines) {
+    if (lines.size() > kSummaryLines) {
+        report(findings, kSummaryLines + 1,
+               u"podsumowanie ma więcej niż %1 wierszy"_s.arg(kSummaryLines));
+    } else if (lines.size() < kSummaryLines) {
         report(findings, qMax<qsizetype>(lines.size(), 1),
                u"podsumowanie ma %1 wierszy, oczekiwano %2"_s.arg(lines.size()).arg(kSummaryLines));
     }

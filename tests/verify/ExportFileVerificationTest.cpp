@@ -95,6 +95,10 @@ const Damage kDamages[] = {
      [](QByteArray& epp, QByteArray&) {
          return edit(epp, "\"Piotrkowska 10\"", QByteArrayView("\"Piotrkowska\0 10\"", 17));
      }},
+    {"LineLongerThanAnyRecord", FindingFile::Export, FindingKind::LineEnd,
+     [](QByteArray& epp, QByteArray&) {
+         return edit(epp, "\"Piotrkowska 10\"", "\"" + QByteArray(100'000, 'x') + "\"");
+     }},
     {"MissingField", FindingFile::Export, FindingKind::FieldCount,
      [](QByteArray& epp, QByteArray&) {
          return edit(epp, "\"8\",8.00,10.00,0.80,10.80,10.00,", "\"8\",8.00,10.00,0.80,10.80,");
