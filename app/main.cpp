@@ -49,6 +49,11 @@ ProgramFiles preparedProgramFiles() {
 
 int runWindow(int argc, char** argv, const CommandLine& command) {
     if (!displayAvailable()) {
+        // A command word mistyped on a machine without a screen reads as the window's line.
+        if (!command.ignored.isEmpty()) {
+            std::fprintf(stderr, "Nieznane polecenie lub parametr: %s\n",
+                         command.ignored.join(u' ').toLocal8Bit().constData());
+        }
         std::fputs(
             "Brak ekranu, na którym można pokazać okno programu (zmienna DISPLAY nie jest "
             "ustawiona).\nBez okna: \"tallyport export --month RRRR-MM\" eksportuje "
