@@ -31,6 +31,19 @@ bool holdsFileAtPath(int fd, const QByteArray& path) {
            held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
+// The lock file is made writable for everyone, whatever the umask: a network file system locks
+// only a file open for writing. One that another user left with fewer rights is locked through
+// a read-only descriptor, which a local file system allows.
+int openLockFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        // Only its owner may change the mode; a file another user made stays as it was made.
+        ::fchmod(fd, 0666);
+        return fd;
+    }
+    return errno == EACCES ? ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+}
+
 }  // namespace
 
 FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait)
@@ -39,7 +52,7 @@ FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait)
     const QDeadlineTimer deadline(wait);
     const QString shownFolder = QDir::toNativeSeparators(folder);
     for (;;) {
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_fd = openLockFile(path);
         if (m_fd < 0) {
             throw Error(u"Nie można zablokować folderu \"%1\": %2"_s.arg(shownFolder,
                                                                          qt_error_string(errno)));

@@ -9,8 +9,10 @@ namespace tallyport {
 
 // Keeps two processes from publishing files into one folder at the same time: an exclusive lock
 // on an empty lock file in the folder, held for the life of this object and released by the
-// system when a holder dies, so no lock outlives its process. A live holder is waited for up to
-// `wait`; then, or when the lock file cannot be made, Error names the folder.
+// system when a holder dies, so no lock outlives its process. Every user who may write in the
+// folder may take it, also on a lock file that another user's killed run left behind. A live
+// holder is waited for up to `wait`; then, or when the lock file cannot be made, Error names the
+// folder.
 class FolderLock {
 public:
     static constexpr QStringView kFileName = u".tallyport.lock";

@@ -14,13 +14,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +46,36 @@ QString messageOf(const std::function<void()>& action) {
         return error.message();
     }
     return u"<no error>"_s;
+}
+
+// Runs `action` in a child process, which exits with what it returns (2 after an Error).
+pid_t startChild(const std::function<int()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 2;
+        try {
+            code = action();
+        } catch (const Error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        ::_exit(code);
+    }
+    return child;
+}
+
+// Waits for a child; its exit code, or -1 when it did not exit.
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Becomes an ordinary user of `group` with the usual umask; only root can.
+void becomeUser(uid_t user, gid_t group) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) {
+        ::_exit(3);
+    }
+    ::umask(022);
 }
 
 TEST(AtomicFileTest, PublishesWholeAndLeavesNothingWhenAbandoned) {
@@ -211,6 +246,60 @@ TEST(FolderLockTest, ASecondHolderWaitsForTheFirstOrFailsNamingTheFolder) {
     waiter.join();
     EXPECT_TRUE(locked);
     EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+// Two users export into one group-writable folder. The first is killed while it holds the lock;
+// the second still gets it, also when the file left behind lets only its owner write (as an
+// earlier version made it), without anyone removing it by hand.
+TEST(FolderLockTest, KilledHolderOfAnotherUserDoesNotBlockTheNext) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users needs root";
+    }
+    constexpr gid_t kAccountants = 41000;
+    constexpr uid_t kFirstUser = 41001;
+    constexpr uid_t kSecondUser = 41002;
+    for (const std::optional<mode_t> leftMode :
+         {std::optional<mode_t>(), std::optional<mode_t>(0644)}) {
+        SCOPED_TRACE(leftMode ? "a lock file only its owner may write" : "the lock file as made");
+        const test::TempDir dir;
+        const QString folder = dir.filePath(u"shared"_s);
+        const QByteArray lockFile =
+            QFile::encodeName(QDir(folder).filePath(FolderLock::kFileName.toString()));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"shared"_s));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kAccountants), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+
+        int locked[2];
+        ASSERT_EQ(::pipe(locked), 0);
+        const pid_t first = startChild([&] {
+            ::close(locked[0]);
+            becomeUser(kFirstUser, kAccountants);
+            const FolderLock lock(folder, 0ms);
+            if (::write(locked[1], "1", 1) != 1) {
+                return 1;
+            }
+            ::pause();
+            return 0;
+        });
+        ::close(locked[1]);
+        char said = 0;
+        const bool firstLocked = ::read(locked[0], &said, 1) == 1;
+        ::close(locked[0]);
+        ::kill(first, SIGKILL);
+        exitCodeOf(first);
+        ASSERT_TRUE(firstLocked);
+        if (leftMode) {
+            ASSERT_EQ(::chmod(lockFile.constData(), *leftMode), 0);
+        }
+
+        EXPECT_EQ(exitCodeOf(startChild([&] {
+                      becomeUser(kSecondUser, kAccountants);
+                      const FolderLock lock(folder, 0ms);
+                      return 0;
+                  })),
+                  0);
+    }
 }
 
 }  // namespace
