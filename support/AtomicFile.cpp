@@ -56,9 +56,22 @@ bool isReadOnly(const QString& path) {
            (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
 }
 
+// The name through which an anonymous file is linked into its folder.
+QByteArray procPath(int fd) {
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// An anonymous file in `folder`, or -1 where there can be none, or none that could later be given
+// a name: that needs /proc, which a system may lack.
 int openAnonymous([[maybe_unused]] const QString& folder) {
 #ifdef O_TMPFILE
-    return ::open(encodedPath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(encodedPath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 &&
+        ::faccessat(AT_FDCWD, procPath(fd).constData(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 #else
     errno = EOPNOTSUPP;
     return -1;
@@ -101,8 +114,7 @@ int openNamed(const QString& path, QString& temporaryPath) {
 
 // Gives an anonymous file the name `path`; false with errno set when it cannot.
 bool linkAnonymous(int fd, const QString& path) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encodedPath(path).constData(),
+    return ::linkat(AT_FDCWD, procPath(fd).constData(), AT_FDCWD, encodedPath(path).constData(),
                     AT_SYMLINK_FOLLOW) == 0;
 }
 

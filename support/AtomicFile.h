@@ -13,10 +13,10 @@ namespace tallyport {
 // A file that appears under its name whole or not at all, for every file the program writes: a
 // device that is written and then committed, like QSaveFile.
 //
-// open() makes a temporary file in the same folder: an anonymous one where the file system can
-// make it, else "<name>.tallyport-tmp-XXXXXX" (see MarkedFileName), locked for as long as this
-// object holds it, so that a later writer of the same name can tell a leftover of a killed run
-// from a file in use and remove it. Every write is checked; commit() syncs the data to the disk
+// open() makes a temporary file in the same folder: an anonymous one where the system can make it
+// and later give it a name (through /proc), else "<name>.tallyport-tmp-XXXXXX" (see
+// MarkedFileName), locked for as long as this object holds it, so that a later writer of the same
+// name can tell a leftover of a killed run from a file in use and remove it. Every write is checked; commit() syncs the data to the disk
 // and renames the file over the final name, replacing a symbolic link there instead of writing
 // through it. A file the user made read-only (no write permission for this process, or no write
 // bit at all, which binds root too) is never replaced, as a write in place would be refused.

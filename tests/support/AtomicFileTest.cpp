@@ -23,7 +23,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +228,33 @@ TEST(AtomicFileTest, FullDiskFailsAndKeepsTheEarlierFile) {
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "good export");
     EXPECT_EQ(entries(disk.path()), (QStringList{u"1.epp"_s, u"filler"_s}));
+}
+
+// Where /proc is missing an anonymous temporary file could never be given a name: the file is
+// written through a named one.
+TEST(AtomicFileTest, SavesWithoutProc) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "hiding /proc needs root";
+    }
+    constexpr int kCannotHideProc = 77;
+    const test::TempDir dir;
+    const QString path = dir.filePath(u"1.epp"_s);
+    const int exitCode = exitCodeOf(startChild([&] {
+        // An empty file system over /proc, seen by this process only.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return kCannotHideProc;
+        }
+        AtomicFile::save(path, "export");
+        return 0;
+    }));
+    if (exitCode == kCannotHideProc) {
+        GTEST_SKIP() << "cannot hide /proc here";
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(dir.read(u"1.epp"_s), "export");
+    EXPECT_EQ(entries(dir.path()), QStringList{u"1.epp"_s});
 }
 
 TEST(FolderLockTest, ASecondHolderWaitsForTheFirstOrFailsNamingTheFolder) {
