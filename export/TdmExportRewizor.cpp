@@ -56,7 +56,7 @@ void TdmExportRewizor::RunExport(const ExportObserver& observer) {
     ZapiszInfo(QString());
     ZapiszInfo(QString());
 
-    ExportFile file(ExportFilename);
+    ExportFile file(ExportFilename, [&progress] { progress.checkCancel(); });
     const ContractorOptions contractorOptions{
         options.EksportowacNIPjakoKodKontrah,
         m_database.schemaVersion() >= kFirstSchemaWithCountryCode};

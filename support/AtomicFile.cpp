@@ -29,10 +29,7 @@ QByteArray encodedPath(const QString& path) {
 }
 
 QString temporaryName(const QString& path) {
-    const QFileInfo info(path);
-    return info.dir().filePath(
-        MarkedFileName{info.fileName(), kTemporaryKind.toString(), MarkedFileName::randomToken()}
-            .toString());
+    return AtomicFile::temporaryPath(path, MarkedFileName::randomToken());
 }
 
 // The mode an existing regular file has, which its replacement keeps.
@@ -199,18 +196,19 @@ bool AtomicFile::flushToDisk() {
     return true;
 }
 
-bool AtomicFile::nameTemporary(const QString& temporaryPath) {
+bool AtomicFile::nameTemporary(const QString& token) {
     if (m_failed || m_fd < 0) {
         return false;
     }
+    const QString path = temporaryPath(m_path, token);
     const bool named = m_temporaryPath.isEmpty()
-                           ? linkAnonymous(m_fd, temporaryPath)
+                           ? linkAnonymous(m_fd, path)
                            : ::rename(encodedPath(m_temporaryPath).constData(),
-                                      encodedPath(temporaryPath).constData()) == 0;
+                                      encodedPath(path).constData()) == 0;
     if (!named) {
         return fail(kCannotWrite, errno);
     }
-    m_temporaryPath = temporaryPath;
+    m_temporaryPath = path;
     return true;
 }
 
@@ -259,6 +257,12 @@ void AtomicFile::save(const QString& path, QByteArrayView bytes, std::optional<u
         !file.commit()) {
         throw Error(file.errorString());
     }
+}
+
+QString AtomicFile::temporaryPath(const QString& path, const QString& token) {
+    const QFileInfo info(path);
+    return info.dir().filePath(
+        MarkedFileName{info.fileName(), kTemporaryKind.toString(), token}.toString());
 }
 
 // A temporary file that no live writer holds locked is a leftover of a killed run.

@@ -16,10 +16,11 @@ namespace tallyport {
 // open() makes a temporary file in the same folder: an anonymous one where the system can make it
 // and later give it a name (through /proc), else "<name>.tallyport-tmp-XXXXXX" (see
 // MarkedFileName), locked for as long as this object holds it, so that a later writer of the same
-// name can tell a leftover of a killed run from a file in use and remove it. Every write is checked; commit() syncs the data to the disk
-// and renames the file over the final name, replacing a symbolic link there instead of writing
-// through it. A file the user made read-only (no write permission for this process, or no write
-// bit at all, which binds root too) is never replaced, as a write in place would be refused.
+// name can tell a leftover of a killed run from a file in use and remove it. Every write is
+// checked; commit() syncs the data to the disk and renames the file over the final name, replacing
+// a symbolic link there instead of writing through it. A file the user made read-only (no write
+// permission for this process, or no write bit at all, which binds root too) is never replaced, as
+// a write in place would be refused.
 //
 // The first failure is errorString(), naming the file with the system's reason ("No space left
 // on device"); later writes and commit() fail with it. Until commit() succeeds the final name
@@ -41,9 +42,9 @@ public:
     bool isSequential() const override { return true; }
     // Makes the written data durable; afterwards only the rename of commit() remains.
     bool flushToDisk();
-    // Gives the temporary file the name `temporaryPath` in the same folder, for a publication
-    // that must find it again after a kill.
-    bool nameTemporary(const QString& temporaryPath);
+    // Gives the temporary file the name temporaryPath(fileName(), token), for a publication that
+    // must find it again after a kill.
+    bool nameTemporary(const QString& token);
     // Syncs when not yet done, moves the file over the final name and closes the device.
     bool commit();
     // Gives up the file: nothing is published.
@@ -54,6 +55,9 @@ public:
     // One call for a whole small file; throws Error with errorString().
     static void save(const QString& path, QByteArrayView bytes,
                      std::optional<unsigned> mode = std::nullopt);
+
+    // "<name>.tallyport-tmp-<token>" beside `path`: the name of a temporary file of `path`.
+    static QString temporaryPath(const QString& path, const QString& token);
 
     // Removes from `folder` the temporary files "<name>.tallyport-tmp-XXXXXX" left by killed
     // writers, for the final names `isOurs` accepts; a file that a live writer holds stays.

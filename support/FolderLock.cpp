@@ -46,7 +46,8 @@ int openLockFile(const QByteArray& path) {
 
 }  // namespace
 
-FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait)
+FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait,
+                       const std::function<void()>& whileWaiting)
     : m_path(QDir(folder).filePath(kFileName.toString())) {
     const QByteArray path = QFile::encodeName(m_path);
     const QDeadlineTimer deadline(wait);
@@ -73,6 +74,9 @@ FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait)
             throw Error(
                 u"Folder \"%1\" jest zajęty przez inny zapis; spróbuj ponownie później"_s.arg(
                     shownFolder));
+        }
+        if (whileWaiting) {
+            whileWaiting();
         }
         QThread::msleep(kRetryMilliseconds);
     }

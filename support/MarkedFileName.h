@@ -12,7 +12,7 @@ namespace tallyport {
 // ever taken for the program's own, so a user's "1.epp.backup" never is.
 struct MarkedFileName {
     QString finalName;  // the name of the file it stands beside, without a folder
-    QString kind;       // what it is: "tmp", a file being written, and others
+    QString kind;       // what it is: "tmp", a file being written; "old", one moved aside
     QString token;      // ties together the names of one writer
 
     static std::optional<MarkedFileName> parse(QStringView name);

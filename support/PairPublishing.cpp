@@ -2,20 +2,15 @@
 
 #include "support/AtomicFile.h"
 #include "support/Error.h"
-#include "support/FolderLock.h"
 #include "support/MarkedFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
-#include <algorithm>
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,165 +18,104 @@ namespace tallyport {
 
 namespace {
 
-// A temporary file named for the publication.
-constexpr QStringView kPairKind = u"pair";
 // The earlier companion, moved aside.
-constexpr QStringView kEarlierKind = u"old";
-// Records that there was no earlier companion.
-constexpr QStringView kNoEarlierKind = u"none";
+constexpr QStringView kSetAsideKind = u"old";
 
-// What one publication left in the folder.
-struct Trail {
-    std::optional<MarkedFileName> setAside;  // the earlier companion's mark
-    QList<MarkedFileName> temporaries;
-};
+QByteArray encodedPath(const QString& path) {
+    return QFile::encodeName(path);
+}
 
-class Folder {
-public:
-    explicit Folder(const QString& path) : m_dir(path) {}
+bool exists(const QString& path) {
+    struct stat status {};
+    return ::lstat(encodedPath(path).constData(), &status) == 0;
+}
 
-    QString path() const { return m_dir.absolutePath(); }
-    QString filePath(const MarkedFileName& name) const { return m_dir.filePath(name.toString()); }
-    QByteArray entry(const QString& name) const { return QFile::encodeName(m_dir.filePath(name)); }
-    QByteArray entry(const MarkedFileName& name) const { return entry(name.toString()); }
-    bool holdsFolder(const QString& name) const {
-        struct stat status {};
-        return ::lstat(entry(name).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-    }
+QString setAsidePath(const QString& companionPath, const QString& token) {
+    const QFileInfo info(companionPath);
+    return info.dir().filePath(
+        MarkedFileName{info.fileName(), kSetAsideKind.toString(), token}.toString());
+}
 
-    QMap<QString, Trail> trails() const {
-        QMap<QString, Trail> found;
-        for (const QString& name : m_dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const auto marked = MarkedFileName::parse(name);
-            if (!marked) {
-                continue;
-            }
-            if (marked->kind == kPairKind) {
-                found[marked->token].temporaries.append(*marked);
-            } else if (marked->kind == kEarlierKind || marked->kind == kNoEarlierKind) {
-                found[marked->token].setAside = marked;
-            }
-        }
-        return found;
-    }
-
-    // Undoes the setting aside: the earlier companion returns to its name.
-    void putBack(const MarkedFileName& setAside) const {
-        if (setAside.kind == kEarlierKind) {
-            ::rename(entry(setAside).constData(), entry(setAside.finalName).constData());
-        } else {
-            ::unlink(entry(setAside).constData());
+// The tokens of the publications that moved this companion aside.
+QStringList setAsideTokens(const QString& companionPath) {
+    const QFileInfo info(companionPath);
+    QStringList tokens;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto marked = MarkedFileName::parse(name);
+        if (marked && marked->kind == kSetAsideKind && marked->finalName == info.fileName()) {
+            tokens << marked->token;
         }
     }
+    return tokens;
+}
 
-    void repair(const Trail& trail) const {
-        if (!trail.setAside) {
-            // Killed before anything was replaced.
-            removeAll(trail.temporaries);
-            return;
-        }
-        const QString companion = trail.setAside->finalName;
-        const bool fileReplaced =
-            std::all_of(trail.temporaries.begin(), trail.temporaries.end(),
-                        [&](const MarkedFileName& name) { return name.finalName == companion; });
-        if (!fileReplaced) {
-            removeAll(trail.temporaries);
-            putBack(*trail.setAside);
-            return;
-        }
-        for (const MarkedFileName& name : trail.temporaries) {
-            ::rename(entry(name).constData(), entry(companion).constData());
-        }
-        ::unlink(entry(*trail.setAside).constData());
-    }
+Error writeError(const QString& path, int error) {
+    return Error(u"Błąd zapisu pliku \"%1\": %2"_s.arg(QDir::toNativeSeparators(path),
+                                                       qt_error_string(error)));
+}
 
-    void repairAll() const {
-        for (const Trail& trail : trails()) {
-            repair(trail);
+// Moves the earlier companion aside; false when there is none.
+bool setAside(const QString& companionPath, const QString& setAsidePath) {
+    struct stat status {};
+    if (::lstat(encodedPath(companionPath).constData(), &status) != 0) {
+        if (errno == ENOENT) {
+            return false;
         }
-        AtomicFile::syncFolder(path());
+        throw writeError(companionPath, errno);
     }
-
-private:
-    void removeAll(const QList<MarkedFileName>& names) const {
-        for (const MarkedFileName& name : names) {
-            ::unlink(entry(name).constData());
-        }
+    if (S_ISDIR(status.st_mode)) {
+        throw writeError(companionPath, EISDIR);
     }
-
-    QDir m_dir;
-};
-
-// Moves the earlier companion aside, or records that there is none; throws Error naming it.
-MarkedFileName setAside(const Folder& folder, const QString& companionPath, const QString& token) {
-    const QString name = QFileInfo(companionPath).fileName();
-    const MarkedFileName earlier{name, kEarlierKind.toString(), token};
-    if (::rename(folder.entry(name).constData(), folder.entry(earlier).constData()) == 0) {
-        return earlier;
+    if (::rename(encodedPath(companionPath).constData(), encodedPath(setAsidePath).constData()) !=
+        0) {
+        throw writeError(companionPath, errno);
     }
-    int error = errno;
-    if (error == ENOENT) {
-        const MarkedFileName none{name, kNoEarlierKind.toString(), token};
-        const int fd = ::open(folder.entry(none).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return none;
-        }
-        error = errno;
-    }
-    throw Error(u"Błąd zapisu pliku \"%1\": %2"_s.arg(QDir::toNativeSeparators(companionPath),
-                                                      qt_error_string(error)));
+    return true;
 }
 
 }  // namespace
 
-void publishPair(AtomicFile& file, AtomicFile* companion, const QString& companionPath,
-                 std::chrono::milliseconds lockWait) {
-    const Folder folder(QFileInfo(file.fileName()).absolutePath());
-    const FolderLock lock(folder.path(), lockWait);
-    folder.repairAll();
-
-    const QString companionName = QFileInfo(companionPath).fileName();
+void publishPair(AtomicFile& file, AtomicFile& companion) {
     const QString token = MarkedFileName::randomToken();
-    const auto temporaryPath = [&](const QString& path) {
-        return folder.filePath({QFileInfo(path).fileName(), kPairKind.toString(), token});
-    };
-    if (!file.nameTemporary(temporaryPath(file.fileName()))) {
-        throw Error(file.errorString());
-    }
-    // A folder at the companion's name is the user's: no companion can stand there.
-    const std::optional<MarkedFileName> aside =
-        folder.holdsFolder(companionName) ? std::nullopt
-                                          : std::optional(setAside(folder, companionPath, token));
-    if (companion && !(aside && companion->nameTemporary(temporaryPath(companionPath)))) {
-        companion = nullptr;
-    }
-    AtomicFile::syncFolder(folder.path());
-    if (!file.commit()) {
-        if (aside) {
-            folder.putBack(*aside);
+    for (AtomicFile* named : {&file, &companion}) {
+        if (!named->nameTemporary(token)) {
+            throw Error(named->errorString());
         }
-        // Only now: until the earlier companion is back, the temporary name says it must come
-        // back.
-        file.cancelWriting();
+    }
+    const QString companionPath = companion.fileName();
+    const QString aside = setAsidePath(companionPath, token);
+    const bool earlierSetAside = setAside(companionPath, aside);
+    AtomicFile::syncFolder(QFileInfo(companionPath).absolutePath());
+    if (!file.commit()) {
+        if (earlierSetAside) {
+            ::rename(encodedPath(aside).constData(), encodedPath(companionPath).constData());
+        }
         throw Error(file.errorString());
     }
-    if (companion) {
-        companion->commit();
+    const bool companionPublished = companion.commit();
+    if (earlierSetAside) {
+        ::unlink(encodedPath(aside).constData());
     }
-    if (aside) {
-        ::unlink(folder.entry(*aside).constData());
+    if (!companionPublished) {
+        throw Error(companion.errorString());
     }
 }
 
-void finishInterruptedPublishing(const QString& folderPath, std::chrono::milliseconds lockWait) {
-    const Folder folder(folderPath);
-    if (folder.trails().isEmpty()) {
-        return;
+bool hasInterruptedPair(const QString& companionPath) {
+    return !setAsideTokens(companionPath).isEmpty();
+}
+
+void finishInterruptedPair(const QString& filePath, const QString& companionPath) {
+    for (const QString& token : setAsideTokens(companionPath)) {
+        const QByteArray aside = encodedPath(setAsidePath(companionPath, token));
+        // The file's temporary name of that publication still stands: the file was not replaced.
+        if (exists(AtomicFile::temporaryPath(filePath, token)) && !exists(companionPath)) {
+            ::rename(aside.constData(), encodedPath(companionPath).constData());
+        } else {
+            ::unlink(aside.constData());
+        }
     }
-    const FolderLock lock(folder.path(), lockWait);
-    folder.repairAll();
+    AtomicFile::syncFolder(QFileInfo(companionPath).absolutePath());
 }
 
 }  // namespace tallyport

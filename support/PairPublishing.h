@@ -2,36 +2,38 @@
 
 #include <QString>
 
-#include <chrono>
-
 namespace tallyport {
 
 class AtomicFile;
 
-// Publishes a file and its companion (an export and its summary) under the folder's lock
-// (FolderLock) so that the names hold the earlier pair or the new one, never the file of one run
-// beside the companion of another.
+// Publishes a file and its companion (an export and its summary, in one folder) so that their
+// names never hold the file of one run beside the companion of another. Two renames cannot happen
+// at once; with the folder's lock (FolderLock) held around every call, this order needs no repair
+// of its own:
 //
-// Two renames cannot happen at once, so the publication leaves a trail that says how far it got.
-// Both temporary files are named "<name>.tallyport-pair-T", then the earlier companion is moved
-// aside to "<companion>.tallyport-old-T" (or "<companion>.tallyport-none-T" records that there
-// was none), then the file and the companion are renamed into place and the mark is removed.
-// A run killed on the way leaves the trail; the next publication into the folder, or
-// finishInterruptedPublishing, reads it: while the file's temporary name is still there nothing
-// was replaced and the earlier pair comes back, otherwise the new companion is put in place.
-// Between the kill and that repair the file stands without a companion, never beside another
-// one.
+//   1. the temporary files are named "<name>.tallyport-tmp-T", T new for the publication;
+//   2. the earlier companion is moved aside to "<companion>.tallyport-old-T";
+//   3. the file replaces the earlier file;
+//   4. the companion is put in;
+//   5. the earlier companion is removed.
 //
-// The companion lies in the file's folder. `file` must have been written and synced; `companion`
-// may be null when it could not be
-// written: then no companion is left, rather than an earlier one describing another file. The
-// companion is informative: failing to publish it leaves the published file standing without
-// one. Throws Error when the file cannot be published; the earlier pair then stays.
-void publishPair(AtomicFile& file, AtomicFile* companion, const QString& companionPath,
-                 std::chrono::milliseconds lockWait);
+// A failure up to step 3 throws Error and leaves the earlier pair as it was: a companion already
+// moved aside is put back. A failure at step 4 leaves the new file without a companion and throws
+// too. A kill leaves either the earlier file with its companion moved aside (the file's temporary
+// name of step 1 still standing) or the new file without a companion: finishInterruptedPair,
+// called before either name is written again, puts the earlier companion back or removes it.
+//
+// Both files must have been written and synced. A folder at the companion's name is the user's:
+// it is never moved, and the publication fails.
+void publishPair(AtomicFile& file, AtomicFile& companion);
 
-// Repairs what a killed publication left in `folder`, under its lock; nothing to do costs one
-// listing of the folder.
-void finishInterruptedPublishing(const QString& folder, std::chrono::milliseconds lockWait);
+// Whether a killed publication left the companion at `companionPath` moved aside: one listing of
+// its folder.
+bool hasInterruptedPair(const QString& companionPath);
+
+// Puts the companion a killed publication moved aside back beside the earlier file, or removes
+// it when the file was replaced. The caller holds the folder's lock. No name but the pair's own
+// is touched.
+void finishInterruptedPair(const QString& filePath, const QString& companionPath);
 
 }  // namespace tallyport

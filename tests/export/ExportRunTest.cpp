@@ -1,6 +1,7 @@
 #include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
 #include "support/Error.h"
+#include "support/FolderLock.h"
 #include "support/Text.h"
 #include "tests/common/TempDir.h"
 #include "tests/export/MemorySource.h"
@@ -12,10 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace tallyport {
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 class FakeDatabase : public ExportDatabase {
 public:
@@ -260,6 +266,28 @@ TEST_F(ExportRunWithDocumentsTest, PublishingIsTheLastChanceToCancel) {
         EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s) == "good summary", !c.published);
         EXPECT_EQ(outputEntries(), (QStringList{u"1.epp"_s, u"1.epp_INFO"_s}));
     }
+}
+
+// Another run publishes into the folder: a cancel asked while this one waits for it is obeyed.
+TEST_F(ExportRunWithDocumentsTest, CancelWhileWaitingForTheFolderIsObeyed) {
+    dir.write(u"wyjście/1.epp"_s, "good export");
+    dir.write(u"wyjście/1.epp_INFO"_s, "good summary");
+    const FolderLock otherRun(output, 0ms);
+    std::atomic<bool> cancelled = false;
+    std::thread operatorPresses([&cancelled] {
+        std::this_thread::sleep_for(300ms);
+        cancelled = true;
+    });
+    ExportObserver observer;
+    observer.cancelRequested = [&cancelled] { return cancelled.load(); };
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(run(output, observer), ExportCancelled);
+    operatorPresses.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
+    EXPECT_EQ(fileBytes(output + u"/1.epp_INFO"_s), "good summary");
+    EXPECT_EQ(outputEntries(), (QStringList{u".tallyport.lock"_s, u"1.epp"_s, u"1.epp_INFO"_s}));
 }
 
 TEST_F(ExportRunWithDocumentsTest, StagesComeInOrderAndTheTotalBeforeTheFirstDocument) {
