@@ -2,7 +2,6 @@
 
 #include "app/ExportSettings.h"
 #include "export/CentralExportDatabase.h"
-#include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
 #include "support/Error.h"
 
@@ -20,17 +19,7 @@ QString runExport(const QString& iniPath, TOraSession& session, const ExportRequ
     engine.Directory = request.directory;
     engine.DataOd = request.dataOd;
     engine.DataDo = request.dataDo;
-    try {
-        engine.RunExport(observer);
-    } catch (const ExportCancelled&) {
-        throw;
-    } catch (const Error&) {
-        // A cancelled statement fails with the database's error; the operator asked for it.
-        if (observer.cancelRequested && observer.cancelRequested()) {
-            throw ExportCancelled();
-        }
-        throw;
-    }
+    engine.RunExport(observer);
     return engine.ExportFilename;
 }
 

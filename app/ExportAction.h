@@ -17,9 +17,8 @@ struct ExportRequest {
 };
 
 // Runs the export of the period into the folder with issue number "1" and returns the export
-// file's path. `observer` hears the progress and may cancel; a run that fails after a cancel was
-// asked for (a cancelled statement included) throws ExportCancelled, any other failure the
-// export's Error.
+// file's path. `observer` hears the progress and may cancel; a run that the cancel stopped (a
+// cancelled statement included) throws ExportCancelled, any other failure the export's Error.
 QString runExport(const QString& iniPath, TOraSession& session, const ExportRequest& request,
                   const ExportObserver& observer = {});
 

@@ -14,8 +14,12 @@ ExportProgress::ExportProgress(const ExportObserver& observer) : m_observer(obse
     m_sinceReport.start();
 }
 
+bool ExportProgress::cancelRequested() const {
+    return m_observer.cancelRequested && m_observer.cancelRequested();
+}
+
 void ExportProgress::checkCancel() const {
-    if (m_observer.cancelRequested && m_observer.cancelRequested()) {
+    if (cancelRequested()) {
         throw ExportCancelled();
     }
 }

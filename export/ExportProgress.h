@@ -14,6 +14,8 @@ public:
 
     // The documents' stage begins with its total.
     void setTotal(qsizetype total);
+    // Whether the caller asked to stop; cheap.
+    bool cancelRequested() const;
     // Between documents: throws ExportCancelled when the caller asked to stop.
     void checkCancel() const;
     // Looks at the cancel request, then tells the caller; throws ExportCancelled when either

@@ -2,11 +2,13 @@
 
 #include "export/ContractorSection.h"
 #include "export/EdiFields.h"
+#include "export/ExportCancelled.h"
 #include "export/ExportFile.h"
 #include "export/ExportFileName.h"
 #include "export/ExportProgress.h"
 #include "export/InfoHeader.h"
 #include "export/SectionOutput.h"
+#include "sql/EOraError.h"
 #include "support/Error.h"
 #include "support/Text.h"
 
@@ -39,11 +41,23 @@ void TdmExportRewizor::resetRun() {
 }
 
 void TdmExportRewizor::RunExport(const ExportObserver& observer) {
+    ExportProgress progress(observer);
+    try {
+        run(progress);
+    } catch (const EOraError& error) {
+        // A statement stopped by the cancel fails with the database's own error for it.
+        if (error.ErrorCode() == oraerr::kOperationCancelled && progress.cancelRequested()) {
+            throw ExportCancelled();
+        }
+        throw;
+    }
+}
+
+void TdmExportRewizor::run(ExportProgress& progress) {
     if (DataOd > DataDo) {
         throw Error(u"Początek okresu eksportu jest późniejszy niż jego koniec"_s);
     }
     resetRun();
-    ExportProgress progress(observer);
     progress.beginPhase(ExportPhase::Reading);
     const ExportOptions options = ExportOptions::read(InIGlob);
     ExportFilename = exportFileName(Directory, options.PrefixFileName,

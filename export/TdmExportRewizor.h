@@ -14,6 +14,8 @@
 
 namespace tallyport {
 
+class ExportProgress;
+
 // The export engine: one run writes the EDI++ file of a period and the summary beside it.
 // Set the inputs, call RunExport once, destroy the engine.
 class TdmExportRewizor {
@@ -25,8 +27,9 @@ public:
     TdmExportRewizor(const QString& iniPath, ExportDatabase& database, Clock now = currentDateTime);
 
     // Writes `ExportFilename` and its summary, telling `observer` how far it is. Throws Error when
-    // the file cannot be written whole, ExportCancelled when `observer` asked to stop; the final
-    // name then holds whatever it held before the run.
+    // the file cannot be written whole, ExportCancelled when the run stopped because `observer`
+    // asked it to (a statement the cancel stopped included; any other failure stays itself); the
+    // final name then holds whatever it held before the run.
     void RunExport(const ExportObserver& observer = {});
     void ZapiszInfo(const QString& info);
 
@@ -40,6 +43,7 @@ public:
     DateTime DataDo;
 
 private:
+    void run(ExportProgress& progress);
     void resetRun();
     QString summaryText() const;
 

@@ -155,6 +155,31 @@ TEST_F(ExportCommandTest, CancelledExportRemembersTheFolderOnly) {
     EXPECT_TRUE(QDir(other).isEmpty());
 }
 
+// A cancel asked once publishing has begun (Ctrl+C is then only recorded) comes too late to be
+// obeyed: a failure after it is reported as what it is, not as a cancel.
+TEST_F(ExportCommandTest, FailureAfterACancelTooLateToObeyIsReported) {
+    const QString folder = dir.filePath(u"out"_s);
+    ASSERT_TRUE(QDir(folder).mkpath(u"1.epp/inside"_s));
+    TOraSession session;
+    connectEmbedded(session);
+    bool cancelled = false;
+    ExportObserver observer;
+    observer.cancelRequested = [&cancelled] { return cancelled; };
+    observer.phaseBegins = [&cancelled](ExportPhase phase) {
+        cancelled = cancelled || phase == ExportPhase::Publishing;
+        return true;
+    };
+    const ExportRequest request{folder, DateTime::fromDate(QDate(2024, 3, 1)),
+                                DateTime::fromDate(QDate(2024, 3, 31))};
+    QString reported;
+    try {
+        exportPeriod(dir.filePath(u"tallyport.ini"_s), session, nullptr, request, observer);
+    } catch (const Error& error) {
+        reported = error.message();
+    }
+    EXPECT_EQ(reported, u"Błąd zapisu pliku \"%1\": Is a directory"_s.arg(folder + u"/1.epp"_s));
+}
+
 TEST_F(ExportCommandTest, UnreachableServerEndsWithAClearMessage) {
     // Port 1 on loopback: nothing listens there, so the connection is refused at once.
     const int port = 1;

@@ -1,5 +1,6 @@
 #include "export/ExportCancelled.h"
 #include "export/TdmExportRewizor.h"
+#include "sql/EOraError.h"
 #include "support/Error.h"
 #include "support/FolderLock.h"
 #include "support/Text.h"
@@ -152,6 +153,46 @@ TEST_F(ExportRunTest, ReversedPeriodIsRefusedBeforeAnythingIsWritten) {
     EXPECT_THROW(run(output, {}, at(2024, 4, 1)), Error);
     EXPECT_EQ(fileBytes(output + u"/1.epp"_s), "good export");
     EXPECT_EQ(outputEntries(), QStringList{u"1.epp"_s});
+}
+
+// Only a cancel that was obeyed reads as one. A statement the cancel stopped fails with the
+// database's cancel error; any other failure is reported as it is, whatever was asked meanwhile.
+TEST_F(ExportRunTest, OnlyAnObeyedCancelReadsAsCancelled) {
+    struct Case {
+        const char* name;
+        EOraError failure;
+        bool cancelAsked;
+        QString reported;
+    };
+    const QList<Case> cases = {
+        {"a statement the cancel stopped",
+         EOraError(oraerr::kOperationCancelled, u"canceling statement due to user request"_s), true,
+         u"Eksport przerwany przez użytkownika"_s},
+        {"a statement's time-out, with no cancel asked",
+         EOraError(oraerr::kOperationCancelled, u"statement timeout"_s), false,
+         u"statement timeout"_s},
+        {"a lost connection while a cancel was asked",
+         EOraError(oraerr::kEndOfChannel, u"server closed the connection unexpectedly"_s), true,
+         u"server closed the connection unexpectedly"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cancelled = false;
+        ExportObserver observer;
+        observer.cancelRequested = [&cancelled] { return cancelled; };
+        // The request comes while the statement waits on the server, which then fails.
+        database.onOpen = [&] {
+            cancelled = c.cancelAsked;
+            throw c.failure;
+        };
+        QString reported;
+        try {
+            run(output, observer);
+        } catch (const Error& error) {
+            reported = error.message();
+        }
+        EXPECT_EQ(reported, c.reported);
+    }
 }
 
 // Documents of the period in the source, and the document section switched on.
