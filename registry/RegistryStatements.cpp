@@ -9,14 +9,15 @@ namespace {
 constexpr int kQueryTimeoutSeconds = 10;
 constexpr int kWriteTimeoutSeconds = 5;
 
-constexpr auto kInsert =
-    uR"(INSERT INTO REJESTR (ID, SECURITYLEVEL, PARENTKEYID, KEYTYPE, NAME,
-    DATATYPE, DATAI, DATAF, DATAD, DATAS, DATAL, DATAB, KOMENTARZ)
-VALUES (NULLIF(:ID, 0), :SECURITYLEVEL, :PARENTKEYID, :KEYTYPE, :NAME, :DATATYPE, :DATAI, :DATAF,
-    :DATAD, :DATAS, :DATAL, NULL, :KOMENTARZ)
-RETURNING ID INTO :ID)";
-
 }  // namespace
+
+QString RegistryStatements::insertText(bool withId) {
+    return u"INSERT INTO REJESTR (%1SECURITYLEVEL, PARENTKEYID, KEYTYPE, NAME, DATATYPE, DATAI,"
+           " DATAF, DATAD, DATAS, DATAL, DATAB, KOMENTARZ)\n"
+           "VALUES (%2:SECURITYLEVEL, :PARENTKEYID, :KEYTYPE, :NAME, :DATATYPE, :DATAI, :DATAF,"
+           " :DATAD, :DATAS, :DATAL, NULL, :KOMENTARZ)"_s.arg(withId ? u"ID, "_s : QString(),
+                                                              withId ? u":ID, "_s : QString());
+}
 
 RegistryStatements::RegistryStatements() {
     childIds.SetReadOnly(true);
@@ -32,7 +33,10 @@ RegistryStatements::RegistryStatements() {
     readComment.SetCommandTimeout(kWriteTimeoutSeconds);
     readComment.SetSQL(u"SELECT KOMENTARZ FROM REJESTR WHERE ID = :ID"_s);
     insert.SetCommandTimeout(kWriteTimeoutSeconds);
-    insert.SetSQL(QString::fromUtf16(kInsert));
+    insertedId.SetReadOnly(true);
+    insertedId.SetSQL(
+        u"SELECT ID FROM REJESTR WHERE PARENTKEYID = :PARENTKEYID AND NAME = :NAME"
+        " AND KEYTYPE = :KEYTYPE"_s);
     for (std::size_t i = 0; i < kDataColumns.size(); ++i) {
         updates[i].SetCommandTimeout(kWriteTimeoutSeconds);
         updates[i].SetSQL(
@@ -48,8 +52,8 @@ RegistryStatements::RegistryStatements() {
 
 void RegistryStatements::SetSession(TOraSession* session) {
     for (OraStatement* statement : std::initializer_list<OraStatement*>{
-             &childIds, &valueNames, &workstationNames, &readComment, &insert, &writeComment,
-             &rename, &setSecurityLevel, &deleteRow, &oraSql}) {
+             &childIds, &valueNames, &workstationNames, &readComment, &insertedId, &insert,
+             &writeComment, &rename, &setSecurityLevel, &deleteRow, &oraSql}) {
         statement->SetSession(session);
     }
     for (TOraSQL& update : updates) {
@@ -58,7 +62,8 @@ void RegistryStatements::SetSession(TOraSession* session) {
 }
 
 void RegistryStatements::closeQueries() {
-    for (TOraQuery* query : {&childIds, &valueNames, &workstationNames, &readComment}) {
+    for (TOraQuery* query :
+         {&childIds, &valueNames, &workstationNames, &readComment, &insertedId}) {
         query->Close();
     }
 }

@@ -18,11 +18,15 @@ struct RegistryStatements {
     void SetSession(TOraSession* session);
     void closeQueries();
 
+    // The insert of a row with every column but DATAB, ID among them or left to the database.
+    static QString insertText(bool withId);
+
     TOraQuery childIds;          // :ID
     TOraQuery valueNames;        // of the values under the key :ID
     TOraQuery workstationNames;  // the entries under every key named WORKSTATIONS
     TOraQuery readComment;       // :ID
-    TOraSQL insert;              // every column but DATAB; the assigned id comes back in :ID
+    TOraQuery insertedId;        // :PARENTKEYID, :NAME, :KEYTYPE
+    TOraSQL insert;              // every column but DATAB, ID as insertText says
     std::array<TOraSQL, kDataColumns.size()> updates;  // by kDataColumns: :datatype, :value, :id
     TOraSQL writeComment;                              // :KOMENTARZ, :ID
     TOraSQL rename;                                    // :NAME, :ID

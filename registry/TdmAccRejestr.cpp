@@ -2,6 +2,7 @@
 
 #include "registry/RegistryEntry.h"
 #include "registry/RegistryErrorReport.h"
+#include "registry/RegistryNewKey.h"
 #include "registry/RegistryPath.h"
 #include "registry/RegistryPathLookup.h"
 #include "registry/RegistryQueryRows.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int kUpdateAttempts = 3;
 constexpr unsigned long kBusyPauseMs = 100;
-// Where a database takes new keys from a sequence before the insert (Oracle), this one.
-const QString kIdSequence = u"REJESTR_SEQ"_s;
 
 // Runs one operation of the store, which never raises: an exception is reported (after an entry
 // in the stack-trace log when `traceInfo` is given) and gives `onError`. `report` is read only
@@ -62,7 +61,8 @@ bool decodesWhole(const QString& path) {
 
 TdmAccRejestr::TdmAccRejestr(TOraSession* session)
     : m_lookup(std::make_unique<RegistryPathLookup>()),
-      m_statements(std::make_unique<RegistryStatements>()) {
+      m_statements(std::make_unique<RegistryStatements>()),
+      m_newKey(std::make_unique<RegistryNewKey>()) {
     if (session != nullptr) {
         SetDBSession(session);
     }
@@ -79,6 +79,7 @@ void TdmAccRejestr::SetDBSession(TOraSession* session) {
     }
     m_lookup->SetSession(session);
     m_statements->SetSession(session);
+    m_newKey->SetSession(session);
 }
 
 void TdmAccRejestr::SetUpdateTimeout(int seconds) {
@@ -175,32 +176,78 @@ bool TdmAccRejestr::PathExist(const QString& path) {
         false, u" Path Exist "_s + path);
 }
 
+template <typename Operation>
+auto TdmAccRejestr::inOwnTransaction(Operation operation) {
+    const bool own = !m_session->InTransaction();
+    if (own) {
+        m_session->StartTransaction();
+    }
+    try {
+        auto result = operation();
+        if (own) {
+            m_session->Commit();
+        }
+        return result;
+    } catch (...) {
+        if (own) {
+            try {
+                m_session->Rollback();
+            } catch (...) {
+                // The operation's own error is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
 std::optional<qint64> TdmAccRejestr::insertEntry(qint64 parentId, int securityLevel, QChar keyType,
                                                  const QString& name, QChar dataType,
                                                  const RegistryValue& value,
                                                  const QString& komentarz) {
-    TOraSQL& insert = m_statements->insert;
-    insert.ParamByName(u"ID"_s).SetAsInteger(
-        m_session->Dialect().keyFromSequence(*m_session, kIdSequence));
-    insert.ParamByName(u"SECURITYLEVEL"_s).SetAsInteger(securityLevel);
-    insert.ParamByName(u"PARENTKEYID"_s).SetAsInteger(parentId);
-    insert.ParamByName(u"KEYTYPE"_s).SetAsString(QString(keyType));
-    insert.ParamByName(u"NAME"_s).SetAsString(name);
-    insert.ParamByName(u"DATATYPE"_s).SetAsString(QString(dataType));
-    insert.ParamByName(u"DATAI"_s).SetAsInteger(0);
-    insert.ParamByName(u"DATAF"_s).SetAsFloat(0.0);
-    insert.ParamByName(u"DATAD"_s).SetAsDateTime(DateTime());
-    insert.ParamByName(u"DATAS"_s).SetAsString(QString());
-    insert.ParamByName(u"DATAL"_s).SetAsInteger(0);
-    insert.ParamByName(u"KOMENTARZ"_s).SetAsString(komentarz);
-    if (const std::optional<std::size_t> column = dataColumnIndex(dataType)) {
-        insert.ParamByName(kDataColumns[*column].column).SetValue(columnValue(dataType, value));
+    return inOwnTransaction([&]() -> std::optional<qint64> {
+        const std::optional<qint64> id = m_newKey->insertedValue();
+        TOraSQL& insert = m_statements->insert;
+        insert.SetSQL(RegistryStatements::insertText(id.has_value()));
+        if (id) {
+            insert.ParamByName(u"ID"_s).SetAsInteger(*id);
+        }
+        insert.ParamByName(u"SECURITYLEVEL"_s).SetAsInteger(securityLevel);
+        insert.ParamByName(u"PARENTKEYID"_s).SetAsInteger(parentId);
+        insert.ParamByName(u"KEYTYPE"_s).SetAsString(QString(keyType));
+        insert.ParamByName(u"NAME"_s).SetAsString(name);
+        insert.ParamByName(u"DATATYPE"_s).SetAsString(QString(dataType));
+        insert.ParamByName(u"DATAI"_s).SetAsInteger(0);
+        insert.ParamByName(u"DATAF"_s).SetAsFloat(0.0);
+        insert.ParamByName(u"DATAD"_s).SetAsDateTime(DateTime());
+        insert.ParamByName(u"DATAS"_s).SetAsString(QString());
+        insert.ParamByName(u"DATAL"_s).SetAsInteger(0);
+        insert.ParamByName(u"KOMENTARZ"_s).SetAsString(komentarz);
+        if (const std::optional<std::size_t> column = dataColumnIndex(dataType)) {
+            insert.ParamByName(kDataColumns[*column].column).SetValue(columnValue(dataType, value));
+        }
+        insert.Execute();
+        if (insert.RowsProcessed() == 0) {
+            return std::nullopt;
+        }
+        return insertedId(parentId, keyType, name);
+    });
+}
+
+// The ID the new row really got, whatever assigned it: parent, name and kind are unique, and the
+// row is read within the insert's transaction, before anyone could rename or remove it.
+qint64 TdmAccRejestr::insertedId(qint64 parentId, QChar keyType, const QString& name) {
+    TOraQuery& query = m_statements->insertedId;
+    query.ParamByName(u"PARENTKEYID"_s).SetAsInteger(parentId);
+    query.ParamByName(u"NAME"_s).SetAsString(name);
+    query.ParamByName(u"KEYTYPE"_s).SetAsString(QString(keyType));
+    QList<qint64> ids;
+    forEachRow(query, [&](TOraQuery& row) { ids.append(row.FieldByName(u"ID"_s).AsInteger()); });
+    if (ids.size() != 1 || ids.front() <= 0) {
+        throw Error(u"Nie odczytano identyfikatora nowego wpisu %1 (wierszy: %2, ID %3)"_s.arg(name)
+                        .arg(ids.size())
+                        .arg(ids.value(0)));
     }
-    insert.Execute();
-    if (insert.RowsProcessed() == 0) {
-        return std::nullopt;
-    }
-    return insert.ParamByName(u"ID"_s).AsInteger();
+    return ids.front();
 }
 
 int TdmAccRejestr::ReadValue(const QString& path, const QString& ident, QChar& dataType,
@@ -395,29 +442,14 @@ QList<qint64> TdmAccRejestr::subtreeIds(qint64 keyId) {
 }
 
 void TdmAccRejestr::deleteRows(const QList<qint64>& ids) {
-    TOraSQL& remove = m_statements->deleteRow;
-    const bool ownTransaction = ids.size() > 1 && !m_session->InTransaction();
-    if (ownTransaction) {
-        m_session->StartTransaction();
-    }
-    try {
+    inOwnTransaction([&] {
+        TOraSQL& remove = m_statements->deleteRow;
         for (const qint64 id : ids) {
             remove.ParamByName(u"ID"_s).SetAsInteger(id);
             remove.Execute();
         }
-        if (ownTransaction) {
-            m_session->Commit();
-        }
-    } catch (...) {
-        if (ownTransaction) {
-            try {
-                m_session->Rollback();
-            } catch (...) {
-                // The delete's own error is the one to report.
-            }
-        }
-        throw;
-    }
+        return true;
+    });
 }
 
 int TdmAccRejestr::DelKey(const QString& path, bool cascade) {

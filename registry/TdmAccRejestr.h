@@ -11,6 +11,7 @@
 
 namespace tallyport {
 
+class RegistryNewKey;
 class RegistryPathLookup;
 class TOraSession;
 struct RegistryEntry;
@@ -110,6 +111,10 @@ private:
     std::optional<qint64> insertEntry(qint64 parentId, int securityLevel, QChar keyType,
                                       const QString& name, QChar dataType,
                                       const RegistryValue& value, const QString& komentarz);
+    qint64 insertedId(qint64 parentId, QChar keyType, const QString& name);
+    // Runs `operation` in a transaction of its own unless the session is in one already.
+    template <typename Operation>
+    auto inOwnTransaction(Operation operation);
     int updateValue(const QString& path, const QString& ident, qint64 id, QChar dataType,
                     const RegistryValue& value);
     QList<qint64> subtreeIds(qint64 keyId);
@@ -119,6 +124,7 @@ private:
     TOraSession* m_session = nullptr;
     std::unique_ptr<RegistryPathLookup> m_lookup;
     std::unique_ptr<RegistryStatements> m_statements;
+    std::unique_ptr<RegistryNewKey> m_newKey;
     qint64 m_lastKeyId = 0;
 };
 

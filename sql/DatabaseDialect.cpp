@@ -2,10 +2,6 @@
 
 namespace tallyport {
 
-qint64 DatabaseDialect::keyFromSequence(TOraSession&, const QString&) const {
-    return 0;
-}
-
 EOraError DatabaseDialect::toOraError(OraErrorContext context, const DriverError& error) const {
     const int number = errorNumber(context, error);
     const QString& code = error.sqlState.isEmpty() ? error.nativeCode : error.sqlState;

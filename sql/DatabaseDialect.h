@@ -51,10 +51,12 @@ public:
     virtual QString userObjectsStatement() const = 0;
     virtual QString columnExistsStatement() const = 0;
 
-    // A new key for a row of a table whose keys come from the named sequence, taken before the
-    // insert; 0 when the database assigns it as the row is inserted and the insert's RETURNING
-    // clause hands it back.
-    virtual qint64 keyFromSequence(TOraSession& session, const QString& sequence) const;
+    // A row when the database fills the column itself where an insert leaves it out (a
+    // default, an identity, SQLite's row id); parameters :table_name and :column_name.
+    virtual QString columnFilledByDatabaseStatement() const = 0;
+    // The next value of the named sequence: one row, column ID; empty where the database has
+    // no sequences. The name must be checked by the caller: it is written into the text.
+    virtual QString sequenceValueStatement(const QString& /*sequence*/) const { return {}; }
     // Whether "INSERT ... RETURNING col INTO :param" can hand values back; without it the
     // clause is left out and the parameters keep what they were given.
     virtual bool returnsInsertedValues() const { return true; }

@@ -49,6 +49,13 @@ SELECT 1
    AND upper(table_name) = upper(:table_name)
    AND upper(column_name) = upper(:column_name))"_s;
     }
+    QString columnFilledByDatabaseStatement() const override {
+        return columnExistsStatement() +
+               u" AND (column_default IS NOT NULL OR is_identity = 'YES')"_s;
+    }
+    QString sequenceValueStatement(const QString& sequence) const override {
+        return u"SELECT nextval('%1') AS ID"_s.arg(sequence);
+    }
 
     // Keys come from the sequence through the table's trigger (the schema's own definition).
     QString columnType(ColumnKind kind) const override {

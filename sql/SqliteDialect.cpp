@@ -79,6 +79,11 @@ SELECT 1
    AND upper(m.name) = upper(:table_name)
    AND upper(p.name) = upper(:column_name))"_s;
     }
+    // A column declared "INTEGER PRIMARY KEY" is the row id, given one when left out.
+    QString columnFilledByDatabaseStatement() const override {
+        return columnExistsStatement() +
+               u" AND (p.dflt_value IS NOT NULL OR (p.pk = 1 AND upper(p.type) = 'INTEGER'))"_s;
+    }
 
     // REAL affinity keeps amounts and rates fractional (NUMERIC would store 23.00 as the
     // integer 23, and 23/100 is 0 there); dates are text in the bound form.

@@ -1,3 +1,0 @@
--- Oracle: a new REJESTR id is taken from this sequence before the insert.
-
-CREATE SEQUENCE REJESTR_SEQ
