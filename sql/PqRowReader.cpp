@@ -1,5 +1,6 @@
 #include "sql/PqRowReader.h"
 
+#include "sql/ConnectionLoss.h"
 #include "sql/DatabaseDialect.h"
 #include "sql/DriverHandle.h"
 #include "sql/EOraError.h"
@@ -38,7 +39,7 @@ EOraError errorOf(PGconn* connection, const PGresult* result) {
         message = PQerrorMessage(connection);
     }
     const DriverError error{QString::fromLatin1(state), {}, QString::fromUtf8(message)};
-    return postgresDialect().toOraError(OraErrorContext::Statement, error);
+    return failureOn(connection, postgresDialect().toOraError(OraErrorContext::Statement, error));
 }
 
 [[noreturn]] void raise(PGconn* connection, const PGresult* result) {

@@ -163,6 +163,9 @@ void TOraSession::prepareConnection(QSqlDatabase& candidate) {
     if (m_way == ConnectionWay::SqliteFile) {
         prepareSqliteFile(candidate);
     }
+    if (m_way == ConnectionWay::PostgresServer) {
+        keepServerFarewell(candidate);
+    }
     if (m_way == ConnectionWay::Odbc) {
         m_odbcDbmsName = odbc::dbmsName(candidate);
         const DatabaseDialect* dialect = dialectForDbmsName(m_odbcDbmsName);
@@ -271,8 +274,7 @@ QSqlDatabase& TOraSession::database() {
     if (m_database && m_database->isValid() && !m_database->isOpen()) {
         // The server ended an open connection: say why, not merely that there is none.
         m_lastError = oraerr::kEndOfChannel;
-        throw EOraError(oraerr::kEndOfChannel, u"Połączenie z bazą danych zostało przerwane: "_s +
-                                                   connectionLossCause(*m_database));
+        throw connectionLoss(*m_database);
     }
     if (!Connected()) {
         m_lastError = oraerr::kNotConnected;
@@ -282,7 +284,8 @@ QSqlDatabase& TOraSession::database() {
 }
 
 void TOraSession::raise(OraErrorContext context, const QSqlError& error, const QSqlQuery* failed) {
-    EOraError mapped = m_dialect->toOraError(context, statementError(m_way, error, failed));
+    EOraError mapped = failureOn(
+        *m_database, m_dialect->toOraError(context, statementError(m_way, error, failed)));
     m_lastError = mapped.ErrorCode();
     throw mapped;
 }

@@ -223,12 +223,26 @@ TEST_P(RowReaderTest, ALostConnectionFailsTheRunsAskedAhead) {
         }
         return {};
     };
-    EXPECT_TRUE(lost([&] { slow->run({{}, {}, key}); }).contains(u"terminating connection"_s));
-    lost([&] { after->run({keys.from, keys.to, key}); });
-    lost([&] {
-        after->ask({keys.from, keys.to, key});
-        after->run({keys.from, keys.to, key});
-    });
+    // One message, with the server's reason, for every run; libpq's own reads keep the reason
+    // for the runs after the first.
+    const QString lostPrefix = u"Połączenie z bazą danych zostało przerwane: "_s;
+    const QString reason = lost([&] { slow->run({{}, {}, key}); });
+    EXPECT_TRUE(reason.startsWith(lostPrefix) && reason.contains(u"terminating connection"_s))
+        << reason.toStdString();
+    const QString later[] = {lost([&] {
+                                 after->run({keys.from, keys.to, key});
+                             }),
+                             lost([&] {
+                                 after->ask({keys.from, keys.to, key});
+                                 after->run({keys.from, keys.to, key});
+                             })};
+    for (const QString& message : later) {
+        if (way() == ConnectionWay::PostgresServer) {
+            EXPECT_EQ(message, reason);
+        } else {
+            EXPECT_TRUE(message.startsWith(lostPrefix)) << message.toStdString();
+        }
+    }
 }
 
 TEST_P(RowReaderTest, WrongKindsAndFailuresAreErrors) {

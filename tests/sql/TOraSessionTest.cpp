@@ -1,11 +1,21 @@
+#include "sql/DriverHandle.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "sql/TOraSession.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 
 #include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace tallyport::test {
 namespace {
@@ -62,32 +72,119 @@ TEST_F(PostgresConnectTest, ServerErrorsCarryOracleNumbers) {
     EXPECT_EQ(connectError(noListener), oraerr::kNoListener);
 }
 
-// A connection the server ends: every statement after it says so and why, not merely that
-// there is no connection.
-TEST_F(PostgresConnectTest, LostConnectionSaysWhy) {
-    TOraSession ended;
-    server->configure(ended, server->adminDatabase);
-    ended.Connect();
-    TOraQuery pid(&ended);
-    pid.SetSQL(u"SELECT pg_backend_pid() AS pid"_s);
-    pid.Open();
-    const qint64 backend = pid.FieldByName(u"pid"_s).AsInteger();
-    pid.Close();
+// What the process writes on standard error from its making to text().
+class CapturedStandardError {
+public:
+    CapturedStandardError() : m_file(std::tmpfile()), m_saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~CapturedStandardError() {
+        restore();
+        std::fclose(m_file);
+    }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
 
-    TOraSession admin;
-    server->configure(admin, server->adminDatabase);
-    admin.Connect();
-    admin.ExecSQL(u"SELECT pg_terminate_backend(%1)"_s.arg(backend));
-
-    for (int statement = 0; statement < 2; ++statement) {
-        try {
-            ended.ExecSQL(u"SELECT 1"_s);
-            ADD_FAILURE() << "a statement ran on an ended connection";
-        } catch (const EOraError& error) {
-            EXPECT_EQ(error.ErrorCode(), oraerr::kEndOfChannel) << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(u"terminating connection"_s))
-                << error.message().toStdString();
+    QString text() {
+        restore();
+        std::rewind(m_file);
+        QByteArray bytes;
+        char buffer[1024];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, m_file)) {
+            bytes.append(buffer, static_cast<qsizetype>(n));
         }
+        return QString::fromLocal8Bit(bytes);
+    }
+
+private:
+    void restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+
+    std::FILE* m_file;
+    int m_saved;
+};
+
+// The libpq connection of the session connected last: what the client library sees of it.
+PGconn* lastConnection(const QStringList& namesBefore) {
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!namesBefore.contains(name)) {
+            return driverHandle<PGconn>(QSqlDatabase::database(name, false), "pg_conn*");
+        }
+    }
+    return nullptr;
+}
+
+// A connection that breaks: every statement after it says so in one message, with the server's
+// reason when it gave one, however the client came to know; nothing reaches standard error.
+TEST_F(PostgresConnectTest, LostConnectionIsOneMessageWithTheServersReason) {
+    const QString lost = u"Połączenie z bazą danych zostało przerwane: "_s;
+    const QString reason = u"FATAL: terminating connection due to administrator command"_s;
+    const auto terminate = [this](TOraSession& ended) {
+        TOraQuery pid(&ended);
+        pid.SetSQL(u"SELECT pg_backend_pid() AS pid"_s);
+        pid.Open();
+        const qint64 backend = pid.FieldByName(u"pid"_s).AsInteger();
+        pid.Close();
+        TOraSession admin;
+        server->configure(admin, server->adminDatabase);
+        admin.Connect();
+        admin.ExecSQL(u"SELECT pg_terminate_backend(%1)"_s.arg(backend));
+    };
+    const auto farewellArrived = [](PGconn* connection) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        return poll(&socket, 1, 10'000) == 1;
+    };
+    const struct {
+        const char* name;
+        std::function<void(TOraSession&, PGconn*)> end;
+        QString cause;  // what the message must hold after the prefix
+    } cases[] = {
+        {"the server's farewell read while the connection is idle",
+         [&](TOraSession& ended, PGconn* connection) {
+             terminate(ended);
+             ASSERT_TRUE(farewellArrived(connection));
+             PQconsumeInput(connection);  // as a client does that listens for notifications
+         },
+         reason},
+        {"the server's farewell read by the next statement",
+         [&](TOraSession& ended, PGconn* connection) {
+             terminate(ended);
+             ASSERT_TRUE(farewellArrived(connection));
+         },
+         reason},
+        {"the connection cut without a word",
+         [](TOraSession&, PGconn* connection) { shutdown(PQsocket(connection), SHUT_RDWR); },
+         u"server closed the connection unexpectedly"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList namesBefore = QSqlDatabase::connectionNames();
+        TOraSession ended;
+        server->configure(ended, server->adminDatabase);
+        ended.Connect();
+        PGconn* connection = lastConnection(namesBefore);
+        ASSERT_NE(connection, nullptr);
+        CapturedStandardError standardError;
+        c.end(ended, connection);
+        for (int statement = 0; statement < 2; ++statement) {
+            try {
+                ended.ExecSQL(u"SELECT 1"_s);
+                ADD_FAILURE() << "a statement ran on an ended connection";
+            } catch (const EOraError& error) {
+                EXPECT_EQ(error.ErrorCode(), oraerr::kEndOfChannel);
+                EXPECT_TRUE(error.message().startsWith(lost + c.cause))
+                    << error.message().toStdString();
+            }
+        }
+        const QString printed = standardError.text();
+        EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
     }
 }
 
