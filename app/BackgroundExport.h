@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CancelSender.h"
 #include "export/ExportObserver.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ class QThread;
 
 namespace tallyport {
 
-class StatementCancel;
 class TOraSession;
 
 // An export on a thread of its own with a session of its own, connected like the given one
@@ -27,18 +27,28 @@ class BackgroundExport final : public QObject {
 public:
     // The run itself, given the thread's own session: returns the export file's path.
     using Work = std::function<QString(TOraSession& session, const ExportObserver& observer)>;
+    // Made on the run's thread once its session is connected: what stops the statement that
+    // session runs. It goes before the session does.
+    using CancelTargetOf = std::function<StatementCancelTarget(TOraSession& session)>;
 
     // `connectLike` must stay as it is until the run has finished.
-    BackgroundExport(const TOraSession& connectLike, Work work);
+    BackgroundExport(const TOraSession& connectLike, Work work,
+                     CancelTargetOf cancelTargetOf = statementCancelOf);
     // Waits for a run that is still going.
     ~BackgroundExport() override;
     BackgroundExport(const BackgroundExport&) = delete;
     BackgroundExport& operator=(const BackgroundExport&) = delete;
 
     void start();
-    // Stops the run at the next document and cancels the statement it waits in. False, and the
-    // run goes on, once it has begun publishing: the file is then written whatever is asked.
-    bool cancel();
+
+    enum class CancelAnswer {
+        Stopping,  // the run stops at the next document; the statement it waits in is cancelled
+        Refused,   // it has begun publishing: the file is written whatever is asked
+        RunOver,   // it has ended already: there is nothing to stop
+    };
+    // Never waits: the statement's cancel is sent from a thread of its own, as a server that does
+    // not answer may hold it for long. The run ends once that cancel has returned.
+    CancelAnswer cancel();
     // After finished(): the export file's path; throws the run's Error (ExportCancelled after a
     // cancel).
     QString result() const;
@@ -53,17 +63,20 @@ signals:
 
 private:
     void run();
+    void runConnected(TOraSession& session);
     bool beginPhase(ExportPhase phase);
 
     const TOraSession& m_connectLike;
     const Work m_work;
+    const CancelTargetOf m_cancelTargetOf;
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_cancelRequested = false;
-    // Guards m_statement, which lives while the run's session does, and makes a cancel and the
-    // start of publishing exclude each other.
+    // Guards m_sender, which lives while the run's session does, and makes a cancel, the start of
+    // publishing and the end of the run exclude each other.
     std::mutex m_lock;
-    StatementCancel* m_statement = nullptr;
+    CancelSender* m_sender = nullptr;
     bool m_publishing = false;
+    bool m_over = false;
     QString m_exportFile;
     std::atomic<qsizetype> m_documentsWritten = 0;
     std::exception_ptr m_failure;

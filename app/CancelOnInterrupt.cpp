@@ -1,7 +1,5 @@
 #include "app/CancelOnInterrupt.h"
 
-#include "sql/StatementCancel.h"
-
 #include <atomic>
 #include <csignal>
 
@@ -10,14 +8,22 @@ namespace tallyport {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
-// The running statement's cancel, so that Ctrl+C also ends a statement that waits on the server.
-std::atomic<const StatementCancel*> g_statementCancel = nullptr;
-static_assert(std::atomic<const StatementCancel*>::is_always_lock_free, "read in a signal handler");
+// Sends the running statement's cancel, so that Ctrl+C also ends a statement that waits on the
+// server.
+std::atomic<CancelSender*> g_sender = nullptr;
+static_assert(std::atomic<CancelSender*>::is_always_lock_free, "read in a signal handler");
 
 extern "C" void requestCancel(int) {
+    if (g_interrupted != 0) {
+        // Asked twice: the operator will not wait for a clean stop (a server that does not answer
+        // the cancel may hold it for long).
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
     g_interrupted = 1;
-    if (const StatementCancel* statement = g_statementCancel.load()) {
-        statement->cancel();
+    if (CancelSender* sender = g_sender.load()) {
+        sender->send();
     }
 }
 
@@ -28,15 +34,18 @@ CancelOnInterrupt::CancelOnInterrupt() : m_previous(std::signal(SIGINT, requestC
 }
 
 CancelOnInterrupt::CancelOnInterrupt(TOraSession& session)
-    : m_statement(std::make_unique<StatementCancel>(session)) {
+    : CancelOnInterrupt(statementCancelOf(session)) {}
+
+CancelOnInterrupt::CancelOnInterrupt(StatementCancelTarget statement)
+    : m_sender(std::make_unique<CancelSender>(std::move(statement))) {
     g_interrupted = 0;
-    g_statementCancel = m_statement.get();
+    g_sender = m_sender.get();
     m_previous = std::signal(SIGINT, requestCancel);
 }
 
 CancelOnInterrupt::~CancelOnInterrupt() {
     std::signal(SIGINT, m_previous);
-    g_statementCancel = nullptr;
+    g_sender = nullptr;
 }
 
 bool CancelOnInterrupt::requested() {

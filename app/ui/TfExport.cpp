@@ -254,8 +254,9 @@ TfExport::WrittenExport TfExport::runInBackground(const ExportRequest& request) 
                          });
     connect(&run, &BackgroundExport::phaseBegins, m_waiting, &TfWaiting::showPhase);
     connect(&run, &BackgroundExport::progress, m_waiting, &TfWaiting::showProgress);
+    // A "Przerwij" still queued when the run has ended finds it over: nothing to refuse.
     connect(m_waiting, &TfWaiting::stopRequested, &run, [this, &run] {
-        if (!run.cancel()) {
+        if (run.cancel() == BackgroundExport::CancelAnswer::Refused) {
             m_waiting->showCancelRefused();
         }
     });

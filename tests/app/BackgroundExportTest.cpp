@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 namespace tallyport {
@@ -93,41 +94,94 @@ protected:
 TEST_F(BackgroundExportTest, StopWhileTheReadWaitsPublishesNothing) {
     BackgroundExport run(session, work());
     bool queuedCallRan = false;
-    bool cancelTaken = false;
+    std::optional<BackgroundExport::CancelAnswer> answer;
     // Only this queued call lets the read go on: it runs while the read waits.
     QTimer::singleShot(0, [&] {
         database.reading.acquire();
         queuedCallRan = true;
-        cancelTaken = run.cancel();
+        answer = run.cancel();
         database.latch.release();
     });
     runToTheEnd(run);
 
     EXPECT_TRUE(queuedCallRan);
-    EXPECT_TRUE(cancelTaken);
+    EXPECT_EQ(answer, BackgroundExport::CancelAnswer::Stopping);
     EXPECT_THROW(run.result(), ExportCancelled);
     EXPECT_EQ(dir.read(u"out/1.epp"_s), "good export");
     EXPECT_EQ(dir.read(u"out/1.epp_INFO"_s), "good summary");
     EXPECT_EQ(QDir(dir.filePath(u"out"_s)).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A server that takes the cancel request and does not answer it (its main process stopped):
+// asking to stop returns at once, this thread's events go on being handled, and the run, which
+// stops between documents all the same, ends when the cancel gives up.
+TEST_F(BackgroundExportTest, CancelThatNeverAnswersHoldsNeitherTheAskerNorItsEvents) {
+    QSemaphore cancelling;
+    QSemaphore giveUp;
+    std::atomic<bool> cancelReturned = false;
+    const BackgroundExport::CancelTargetOf unanswered = [&](TOraSession&) {
+        return [&] {
+            cancelling.release();
+            // Bounded, so that a cancel sent on the asking thread fails the test instead of
+            // hanging it.
+            EXPECT_TRUE(giveUp.tryAcquire(1, 10'000)) << "the cancel held this thread's events";
+            cancelReturned = true;
+        };
+    };
+    BackgroundExport run(session, work(), unanswered);
+    std::optional<BackgroundExport::CancelAnswer> answer;
+    int eventsWhileUnanswered = 0;
+    bool finishedBeforeGivingUp = false;
+    QObject::connect(&run, &BackgroundExport::finished, &run,
+                     [&] { finishedBeforeGivingUp = !cancelReturned; });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &run, [&] {
+        if (cancelling.available() == 0) {
+            return;
+        }
+        // Events of this thread, handled while the cancel waits.
+        if (++eventsWhileUnanswered == 3) {
+            database.latch.release();  // the read ends; the run sees the request before writing
+        } else if (eventsWhileUnanswered == 20) {
+            giveUp.release();
+            tick.stop();
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        database.reading.acquire();
+        answer = run.cancel();
+        tick.start(5);
+    });
+    runToTheEnd(run);
+
+    EXPECT_EQ(answer, BackgroundExport::CancelAnswer::Stopping);
+    EXPECT_GE(eventsWhileUnanswered, 20);
+    EXPECT_FALSE(finishedBeforeGivingUp);
+    EXPECT_THROW(run.result(), ExportCancelled);
+    EXPECT_EQ(dir.read(u"out/1.epp"_s), "good export");
+    // A stop asked for once the run is over finds nothing to stop, rather than a refusal.
+    EXPECT_EQ(run.cancel(), BackgroundExport::CancelAnswer::RunOver);
+}
+
 TEST_F(BackgroundExportTest, StopOncePublishingHasBegunIsRefusedAndTheFileWritten) {
     database.latch.release();
     BackgroundExport run(session, work());
-    std::optional<bool> cancelTaken;
+    std::optional<BackgroundExport::CancelAnswer> answer;
     // Heard on this thread, as the window hears it.
     QObject::connect(&run, &BackgroundExport::phaseBegins, &run, [&](ExportPhase phase) {
         if (phase == ExportPhase::Publishing) {
-            cancelTaken = run.cancel();
+            answer = run.cancel();
         }
     });
     runToTheEnd(run);
 
-    EXPECT_EQ(cancelTaken, false);
+    EXPECT_EQ(answer, BackgroundExport::CancelAnswer::Refused);
     const QString written = run.result();
     EXPECT_EQ(written, dir.filePath(u"out/1.epp"_s));
     EXPECT_TRUE(dir.read(u"out/1.epp"_s).contains("FV/1"));
     EXPECT_EQ(run.documentsWritten(), 1);
+    // A "Przerwij" still queued when the run has ended: not refused after a success.
+    EXPECT_EQ(run.cancel(), BackgroundExport::CancelAnswer::RunOver);
 }
 
 }  // namespace
