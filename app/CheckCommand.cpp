@@ -58,12 +58,14 @@ QString monthDocumentsLine(TOraSession& session, QDate today) {
 }  // namespace
 
 int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
-                    std::FILE* err, QDate today) {
+                    std::FILE* err, QDate today, Clock* clock) {
     // Where the files are comes first: a failed connection is often a wrong alias file.
     std::fputs(files.describe().toLocal8Bit().constData(), out);
     std::fflush(out);
     StandardErrorMessageSink messages(err);
-    HeadlessStartUp startUp(messages, command.startUp, files, err);
+    HeadlessStartUp startUp(messages, command.startUp, files, err, clock);
+    // The administrator is told the first failure at once: waiting would only hide it.
+    startUp.switches().StopOnFirstError = true;
     const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
     if (!components) {
         return 1;

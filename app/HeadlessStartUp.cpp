@@ -20,8 +20,9 @@ constexpr QStringView kConnectDeadlineName = u"ConnectDeadlineSeconds";
 }  // namespace
 
 HeadlessStartUp::HeadlessStartUp(MessageSink& messages, const StartUpOptions& options,
-                                 const ProgramFiles& files, std::FILE* err)
-    : m_startLog(options.hideStartLog, err), m_environment{messages, options, &m_startLog, files} {
+                                 const ProgramFiles& files, std::FILE* err, Clock* clock)
+    : m_startLog(options.hideStartLog, err),
+      m_environment{messages, options, &m_startLog, files, clock} {
     const std::optional<int> deadline =
         MachineSettings().readInteger(kCommandLineKey, kConnectDeadlineName);
     if (deadline && *deadline > 0) {

@@ -19,8 +19,9 @@ class MessageSink;
 // started after many failed connections.
 class HeadlessStartUp {
 public:
+    // `clock` times the connection retries; null: the machine's.
     HeadlessStartUp(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
-                    std::FILE* err);
+                    std::FILE* err, Clock* clock = nullptr);
     HeadlessStartUp(const HeadlessStartUp&) = delete;
     HeadlessStartUp& operator=(const HeadlessStartUp&) = delete;
 

@@ -11,7 +11,6 @@ const QString kLineBreak = u"\n\r"_s;
 
 constexpr int kLocalStartAfterDatabaseDown = 15;
 constexpr int kSilentListenerFailures = 10;
-constexpr int kPasswordFailuresTolerated = 3;
 constexpr int kMessageAtFailure = 6;
 constexpr int kLocalStartAtFailure = 30;
 
@@ -24,6 +23,10 @@ QString hintFor(int errorNumber) {
             return u"Błędny alias lub nazwa bazy."_s;
         case 12535:
             return u"Np. brak dostepu do servera bazy, lub sieć odłączona."_s;
+        case 12541:
+            return u"Serwer bazy danych nie przyjmuje połączeń: nie działa albo port jest błędny."_s;
+        case 12545:
+            return u"Nieznana nazwa serwera bazy danych."_s;
         default:
             return {};
     }
@@ -56,13 +59,6 @@ ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text
             action.show = errorCount > kSilentListenerFailures;
             action.waitBriefly = !action.show;
             return action;
-        case 1017:
-            if (errorCount > kPasswordFailuresTolerated) {
-                action.show = true;
-                action.giveUp = true;
-                return action;
-            }
-            break;
         case 12500:
         case 12542:
             break;  // never shown
@@ -72,6 +68,19 @@ ConnectFailureAction diagnoseConnectFailure(int errorNumber, const QString& text
     }
     action.startLocalDatabase = errorCount == kLocalStartAtFailure;
     return action;
+}
+
+bool waitingCannotMend(int errorNumber, bool serverOnThisMachine) {
+    switch (errorNumber) {
+        case 1017:   // credentials refused
+        case 12154:  // alias, database, ODBC driver or data source unknown
+        case 12545:  // host name unknown
+            return true;
+        case 12541:  // connection refused
+            return serverOnThisMachine;
+        default:
+            return false;
+    }
 }
 
 }  // namespace tallyport

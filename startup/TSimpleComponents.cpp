@@ -187,6 +187,7 @@ QString TSimpleComponents::profileNameOr(const QString& defaultName) const {
 
 void TSimpleComponents::createMainModule() {
     MainModuleServices services{m_environment.messages, m_settings, clock()};
+    services.wait = m_environment.connectionWait;
     if (m_environment.startLocalDatabase) {
         services.startLocalDatabase = [this] { m_environment.startLocalDatabase(profiles()); };
     }

@@ -15,6 +15,7 @@
 namespace tallyport {
 
 class Clock;
+class ConnectionWait;
 class MessageSink;
 class StartLog;
 class TdmMainODAC;
@@ -45,6 +46,8 @@ struct StartUpEnvironment {
     // Tries to start the local database server after many failed connections, with the
     // start-up's profiles; empty: nothing to start.
     std::function<void(TProfileList&)> startLocalDatabase = nullptr;
+    // Shown the waits between connection attempts, and may stop them; null: nobody is shown.
+    ConnectionWait* connectionWait = nullptr;
     // The switches of the connection, and the connection a start without profiles uses.
     MainModuleSettings settings = {initialConnectionSettings(MachineSettings()), {}};
 };

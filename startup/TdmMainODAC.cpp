@@ -6,10 +6,12 @@
 #include "sql/ConnectionTarget.h"
 #include "sql/TOraQuery.h"
 #include "startup/ConnectFailureDiagnosis.h"
+#include "startup/ConnectionWait.h"
 #include "startup/HiddenPassword.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/MessageSink.h"
 #include "startup/ProfileSession.h"
+#include "startup/ServerLocation.h"
 #include "support/Text.h"
 
 namespace tallyport {
@@ -23,7 +25,6 @@ constexpr milliseconds kRetryWait{5000};
 constexpr milliseconds kBriefWait{100};
 // Errors that are not the database's own are shown and raised from this failure on.
 constexpr int kTolerableOtherErrors = 2;
-constexpr int kGaveUpErrorCount = 99;
 
 QString messageOf(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Error*>(&error)) {
@@ -33,6 +34,31 @@ QString messageOf(const std::exception& error) {
 }
 
 constexpr int kOldestSchemaVersion = 2000;
+
+// Shows the waits of one connection run to whoever watches them, and tells them when it ends.
+class WaitShown {
+public:
+    explicit WaitShown(ConnectionWait* wait) : m_wait(wait) {}
+    ~WaitShown() {
+        if (m_shown) {
+            m_wait->ended();
+        }
+    }
+    WaitShown(const WaitShown&) = delete;
+    WaitShown& operator=(const WaitShown&) = delete;
+
+    void retrying(const QString& diagnosis, milliseconds left) {
+        if (m_wait != nullptr) {
+            m_shown = true;
+            m_wait->retrying(diagnosis, left);
+        }
+    }
+    bool stopRequested() const { return m_wait != nullptr && m_wait->stopRequested(); }
+
+private:
+    ConnectionWait* m_wait;
+    bool m_shown = false;
+};
 
 }  // namespace
 
@@ -73,8 +99,15 @@ void TdmMainODAC::ConnectToDataBase() {
     configureSession();
     const ConnectionSwitches& switches = m_services.settings.switches;
     Clock& clock = m_services.clock;
-    milliseconds deadline = clock.now() + switches.ConnectDeadline;
+    const milliseconds deadline = clock.now() + switches.ConnectDeadline;
     m_errorCount = 0;
+    WaitShown waitShown(m_services.wait);
+    // Before the wait for the next attempt; false when the operator stopped the attempts.
+    const auto waitForNextAttempt = [&](const QString& diagnosis) {
+        waitShown.retrying(diagnosis, deadline - clock.now());
+        clock.sleep(kRetryWait);
+        return !waitShown.stopRequested();
+    };
     for (;;) {
         try {
             m_services.connect(m_session);
@@ -82,35 +115,31 @@ void TdmMainODAC::ConnectToDataBase() {
             ++m_errorCount;
             const QString text = withoutPassword(error.message());
             log(error.ErrorCode(), text);
+            const bool permanent =
+                error.Permanent() || waitingCannotMend(error.ErrorCode(), serverOnThisMachine());
             const ConnectFailureAction action =
-                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount, error.Permanent());
+                diagnoseConnectFailure(error.ErrorCode(), text, m_errorCount, permanent);
             m_lastConnectFailure = action.diagnosis;
             if (switches.RetryDiagnostics && action.stop) {
-                // Not claimed as the process's instance: a start-up after the file is mended
+                // Not claimed as the process's instance: a start-up after the cause is mended
                 // may connect.
                 showEndingFailure(action.diagnosis);
                 return;
             }
-            clock.sleep(kRetryWait);
+            // One attempt was asked for: there is nothing to wait for.
+            if (switches.StopOnFirstError || !waitForNextAttempt(action.diagnosis)) {
+                return;
+            }
             if (switches.RetryDiagnostics) {
                 if (action.waitBriefly) {
                     clock.sleep(kBriefWait);
                 }
-                if (action.giveUp) {
-                    deadline = clock.now();  // ends the loop at the check below
-                    m_errorCount = kGaveUpErrorCount;
-                }
-                if (action.show && action.giveUp) {
-                    showEndingFailure(action.diagnosis);
-                } else if (action.show) {
+                if (action.show) {
                     ShowErrorMessage(action.diagnosis);
                 }
                 if (action.startLocalDatabase && m_services.startLocalDatabase) {
                     m_services.startLocalDatabase();
                 }
-            }
-            if (switches.StopOnFirstError) {
-                return;
             }
         } catch (const std::exception& error) {
             ++m_errorCount;
@@ -119,7 +148,9 @@ void TdmMainODAC::ConnectToDataBase() {
                 showEndingFailure(messageOf(error));
                 throw;
             }
-            clock.sleep(kRetryWait);
+            if (!waitForNextAttempt(m_lastConnectFailure)) {
+                return;
+            }
         }
         if (clock.now() >= deadline || m_session.Connected()) {
             s_connectedInstance = this;
@@ -133,6 +164,15 @@ void TdmMainODAC::configureSession() {
     const TRecVantoraProfile& profile = m_services.settings.connection.profile;
     setSessionTargetFromProfile(m_session, profile);
     m_password = profile.DBPassword;
+}
+
+bool TdmMainODAC::serverOnThisMachine() const {
+    try {
+        return tallyport::serverOnThisMachine(
+            resolveConnectionTarget(m_session.Server(), m_session.Direct(), m_session.Aliases()));
+    } catch (const EOraError&) {
+        return false;  // names nothing: no server anywhere
+    }
 }
 
 void TdmMainODAC::rememberDatabaseFile() {

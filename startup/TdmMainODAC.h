@@ -17,6 +17,7 @@
 
 namespace tallyport {
 
+class ConnectionWait;
 class MessageSink;
 class SchemaUpgrade;
 struct MainModuleSettings;
@@ -39,16 +40,19 @@ struct MainModuleServices {
     SessionConnector connect = [](TOraSession& session) { session.Connect(); };
     // Tries to start the local database server after many failures; empty: nothing to start.
     std::function<void()> startLocalDatabase = nullptr;
+    // Shown the waits between attempts, and may stop them; null: nobody is shown.
+    ConnectionWait* wait = nullptr;
     // Empty: an outdated schema is only reported.
     SchemaUpgrade* schemaUpgrade = nullptr;
     QString logFilePath = mainModuleLogPath();
 };
 
 // The owner of the process's one database session. Creating it connects, retrying until the
-// deadline of the settings with a diagnosis by Oracle error number; a failure leaves the session
-// unconnected and is never raised, so the creator checks GetSession().Connected(). Only one
-// instance per process completes a connection run; a second one logs EMainODAC and stays
-// unconnected. Main thread only: the retries block it.
+// deadline of the settings with a diagnosis by Oracle error number; a failure that waiting
+// cannot mend ends the retries at once. A failure leaves the session unconnected and is never
+// raised, so the creator checks GetSession().Connected(). Only one instance per process completes
+// a connection run; a second one logs EMainODAC and stays unconnected. Main thread only: the
+// retries wait on the services' clock.
 class TdmMainODAC {
 public:
     // The schema version this program expects: major × 1000 + minor.
@@ -61,7 +65,7 @@ public:
     TdmMainODAC& operator=(const TdmMainODAC&) = delete;
 
     TOraSession& GetSession() { return m_session; }
-    // Failed attempts of the last connection run (99 once a wrong password ended it).
+    // Failed attempts of the last connection run.
     int ErrorCount() const { return m_errorCount; }
     // Why the last failed attempt of the last connection run failed, as diagnosed; empty when
     // none failed.
@@ -110,6 +114,7 @@ public:
 
 private:
     void configureSession();
+    bool serverOnThisMachine() const;
     void rememberDatabaseFile();
     void showEndingFailure(const QString& diagnosis);
     void log(int code, const QString& text) const;

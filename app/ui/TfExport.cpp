@@ -10,6 +10,7 @@
 #include "startup/TdmMainODAC.h"
 #include "startup/TdmStartORA.h"
 #include "support/Error.h"
+#include "ui/ConnectionWaitInWindow.h"
 #include "ui/CountText.h"
 #include "ui/FolderEdit.h"
 #include "ui/PeriodBoundBox.h"
@@ -65,7 +66,8 @@ TfExport::TfExport(MessageSink& messages, const StartUpOptions& options, const P
       m_messages(messages),
       m_files(files),
       m_startLog(new TfStartLog(options.hideStartLog, this)),
-      m_environment{messages, options, m_startLog, files, clock} {
+      m_environment{messages, options, m_startLog, files,
+                    clock != nullptr ? clock : &m_eventLoopClock} {
     // After many failed connections the local database server is started, its lines in the
     // start log window.
     m_environment.startLocalDatabase = [this](TProfileList& profiles) {
@@ -73,6 +75,9 @@ TfExport::TfExport(MessageSink& messages, const StartUpOptions& options, const P
     };
     buildControls();
     createActions();
+    m_connectionWait = std::make_unique<ConnectionWaitInWindow>(
+        *m_waiting, clock != nullptr ? nullptr : &m_eventLoopClock);
+    m_environment.connectionWait = m_connectionWait.get();
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 #include "app/ExportAction.h"
 #include "startup/ProgramFiles.h"
 #include "startup/TSimpleComponents.h"
+#include "ui/EventLoopClock.h"
 
 #include <QList>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QPushButton;
 
 namespace tallyport {
 
+class ConnectionWaitInWindow;
 class FolderEdit;
 class MessageSink;
 class PeriodBoundBox;
@@ -24,7 +26,8 @@ class TfWaiting;
 
 // The export window, the program's one window: the period and the output folder, Export,
 // Konfiguracja and Zamknij. Creating it opens the database environment (profile "Dirararo",
-// connection, registries) and reads the remembered folder; a failed start is reported and the
+// connection, registries) and reads the remembered folder; while the connection is retried the
+// waiting window says why and "Przerwij" stops the retries; a failed start is reported and the
 // window opens all the same. Export runs on a thread of its own, with the waiting window in
 // front showing its progress, so the window stays alive and "Przerwij" can stop it, also while a
 // statement waits on the server. Export and Konfiguracja are disabled while a run is on; after a
@@ -34,7 +37,7 @@ class TfExport final : public QWidget {
 
 public:
     // `options`: the command line's start-up switches; `clock` times the connection retries (the
-    // machine's when null).
+    // machine's when null, waiting with this thread's event loop running).
     TfExport(MessageSink& messages, const StartUpOptions& options, const ProgramFiles& files,
              Clock* clock = nullptr, QWidget* parent = nullptr);
     ~TfExport() override;
@@ -75,6 +78,8 @@ private:
     MessageSink& m_messages;
     ProgramFiles m_files;
     TfStartLog* m_startLog;
+    EventLoopClock m_eventLoopClock;
+    std::unique_ptr<ConnectionWaitInWindow> m_connectionWait;
     StartUpEnvironment m_environment;  // outlives SC, which refers to it
     std::unique_ptr<TSimpleComponents> SC;
 

@@ -49,8 +49,29 @@ void TfWaiting::start() {
     m_cancel->setEnabled(true);
     m_progress->setRange(0, 0);  // no total yet: the bar runs as an activity indicator
     m_count->clear();
+    m_count->setToolTip({});
     // Shown before the run has said anything: connecting counts as reading.
     showPhase(ExportPhase::Reading);
+    showInFront();
+}
+
+void TfWaiting::showConnectionRetry(const QString& diagnosis, std::chrono::milliseconds left) {
+    if (!isVisible()) {
+        m_cancelRefused = false;
+        m_cancel->setEnabled(true);
+        m_progress->setRange(0, 0);
+        showInFront();
+    }
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+    m_stage->setText(u"Brak połączenia z bazą danych. Kolejne próby jeszcze przez %1 s."_s.arg(
+        std::max<qint64>(seconds, 0)));
+    // One line of the cause; its whole text, the Polish hint included, on the tooltip.
+    m_count->setText(m_count->fontMetrics().elidedText(diagnosis.simplified(), Qt::ElideRight,
+                                                       m_count->contentsRect().width()));
+    m_count->setToolTip(diagnosis);
+}
+
+void TfWaiting::showInFront() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -12,7 +14,8 @@ namespace tallyport {
 
 // The waiting window of an export: modeless, centred, titled "VANTORA", with "Proszę czekać...",
 // the stage the run is in, an activity indicator that turns into a count of the documents written
-// once the total is known, and "Przerwij", which asks the run to stop.
+// once the total is known, and "Przerwij", which asks the run to stop. At start-up it shows the
+// waits between connection attempts the same way.
 class TfWaiting final : public QWidget {
     Q_OBJECT
 
@@ -25,6 +28,10 @@ public:
     void showProgress(qsizetype written, qsizetype total);
     // The run is past the point where it could stop: says that the file is written.
     void showCancelRefused();
+    // Between connection attempts: that the database is waited for, how long the attempts may
+    // still go on and why the last one failed (the whole text as a tooltip). Shown in front when
+    // it was not shown, with "Przerwij" to stop the attempts.
+    void showConnectionRetry(const QString& diagnosis, std::chrono::milliseconds left);
     // What "Przerwij" does.
     void requestCancel();
 
@@ -42,6 +49,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showInFront();
+
     QLabel* m_stage;
     QLabel* m_count;
     QProgressBar* m_progress;

@@ -4,12 +4,16 @@
 #include "profiles/TProfileList.h"
 #include "sql/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
+#include "tests/common/ClosingListener.h"
 #include "tests/common/TestDatabase.h"
+#include "tests/startup/FakeClock.h"
 
 #include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace tallyport {
 namespace {
@@ -75,6 +79,67 @@ TEST_F(CheckCommandTest, MissingDatabaseFileIsTheExportsConnectionFailure) {
     EXPECT_TRUE(result.err.contains(u"Brak połączenia z bazą danych: "_s))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(dir.filePath(u"xe.db"_s)));
+}
+
+// A check that cannot connect says why at once: one attempt, no wait, whatever the cause, also
+// one that waiting might mend (a server that drops connections), and nothing about starting a
+// local database.
+TEST_F(CheckCommandTest, BrokenSetUpsAreReportedAtTheFirstFailure) {
+    const test::ClosingListener dropping;
+    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
+    dir.write(u"aliases.ini"_s,
+              "[Aliases]\nmisspelt=odbc:Driver={PostgreSQL Unicod};Server=127.0.0.1;Port=1;"
+              "Database=central\n");
+    const struct {
+        const char* name;
+        TRecVantoraProfile profile;
+        int errorNumber;
+    } cases[] = {
+        {"wrong port",
+         {u"SERV"_s, u"u"_s, u"p"_s, u"central"_s, u"127.0.0.1"_s, u"1"_s, true},
+         12541},
+        {"server dropping connections",
+         {u"SERV"_s, u"u"_s, u"p"_s, u"central"_s, u"127.0.0.1"_s, QString::number(dropping.port()),
+          true},
+         3113},
+        {"unknown host",
+         {u"SERV"_s, u"u"_s, u"p"_s, u"central"_s, u"no-such-host.invalid"_s, u"5432"_s, true},
+         12545},
+        {"misspelt ODBC driver",
+         {u"SERV"_s, u"u"_s, u"p"_s, u"misspelt"_s, QString(), QString(), false},
+         12154},
+        {"wrong password",
+         {u"SERV"_s, server ? server->user : QString(), u"not-the-password"_s,
+          server ? server->adminDatabase : QString(), server ? server->host : QString(),
+          server ? QString::number(server->port) : QString(), true},
+         1017},
+    };
+    // Five minutes of retries, were there any: the fake clock would pass them in an instant.
+    dir.write(u"machine.ini"_s,
+              dir.read(u"machine.ini"_s)
+                  .replace("ConnectDeadlineSeconds=2", "ConnectDeadlineSeconds=300"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.errorNumber == 1017 && !server) {
+            std::fprintf(stderr, "TALLYPORT_TEST_PG is not set; the wrong password is skipped\n");
+            continue;
+        }
+        ASSERT_TRUE(TProfileList(dir.path()).WriteProfileNET2(u"Zepsuty"_s, c.profile));
+        test::FakeClock clock;
+        int waits = 0;
+        clock.whileSleeping = [&waits] { ++waits; };
+        const CommandRun result = capture([&](std::FILE* out, std::FILE* err) {
+            return runCheckCommand(parseCommandLine({u"check"_s, u"-P=Zepsuty"_s}), files(), out,
+                                   err, kToday, &clock);
+        });
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(waits, 0);
+        EXPECT_TRUE(result.err.startsWith(u"Brak połączenia z bazą danych: "_s))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u"Nr błędu: %1"_s.arg(c.errorNumber)))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(u"bazy danych ..."_s)) << result.err.toStdString();
+    }
 }
 
 // Through ODBC the same sample reads the same; the profile's password reaches no file, no output.

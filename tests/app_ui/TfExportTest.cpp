@@ -6,6 +6,7 @@
 #include "startup/ProcessComponents.h"
 #include "startup/TdmMainODAC.h"
 #include "tests/app_ui/RecordingMessageSink.h"
+#include "tests/common/ClosingListener.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 #include "tests/startup/FakeClock.h"
@@ -328,14 +329,20 @@ TEST_F(TfExportTest, ReplacedDatabaseFileIsReconnectedAndADeletedOneNamed) {
 }
 
 TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
-    // Port 1 on loopback: nothing listens there, so every attempt is refused at once.
+    // Port 1 on loopback: nothing listens there, and nothing would start a server there: the
+    // first refusal is reported, without waiting for more.
     TProfileList profiles(dir.path());
     ASSERT_TRUE(profiles.WriteProfileNET2(
         u"Zdalny"_s,
         {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s, u"1"_s, true}));
+    const auto start = clock.now();
     open({.profileName = u"Zdalny"_s});
-    ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ(messages.shown.back().text, u"Brak połączenia z bazą danych");
+    EXPECT_EQ(clock.now(), start);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        u"Nr błędu: 12541\n\rSerwer bazy danych nie przyjmuje połączeń"_s))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[1].text, u"Brak połączenia z bazą danych");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Dir()->text(), u".");
 
@@ -346,6 +353,53 @@ TEST_F(TfExportTest, FailedConnectionIsReportedAndTheWindowStillOpens) {
     // The refused connections are logged in the log folder, never in the working folder (where
     // this test once left a MainODAC.Log that got committed).
     EXPECT_FALSE(QFile::exists(u"MainODAC.Log"_s));
+}
+
+// A server that takes each connection and drops it: while the window retries, the waiting window
+// says why and for how long, "Przerwij" stops the retries, and the window opens all the same.
+TEST_F(TfExportTest, WaitForTheDatabaseIsShownAndCanBeStopped) {
+    const test::ClosingListener server;
+    TProfileList profiles(dir.path());
+    ASSERT_TRUE(profiles.WriteProfileNET2(
+        u"Zdalny"_s, {u"SERV"_s, u"tallyport"_s, u"sekret-123"_s, u"central"_s, u"127.0.0.1"_s,
+                      QString::number(server.port()), true}));
+    struct Seen {
+        QString stage;
+        QString cause;
+        bool stopOffered = false;
+    };
+    QList<Seen> seen;
+    clock.whileSleeping = [&seen] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* waiting = qobject_cast<TfWaiting*>(shown);
+            if (waiting == nullptr || !waiting->isVisible()) {
+                continue;
+            }
+            seen.append({waiting->stageLabel()->text(), waiting->countLabel()->toolTip(),
+                         waiting->cancelButton()->isEnabled()});
+            if (seen.size() == 2) {
+                waiting->cancelButton()->click();
+            }
+        }
+    };
+    open({.profileName = u"Zdalny"_s});
+    clock.whileSleeping = nullptr;
+
+    ASSERT_EQ(seen.size(), 2) << "no further attempt after Przerwij";
+    EXPECT_EQ(seen[0].stage,
+              u"Brak połączenia z bazą danych. Kolejne próby jeszcze przez 300 s."_s);
+    EXPECT_EQ(seen[1].stage,
+              u"Brak połączenia z bazą danych. Kolejne próby jeszcze przez 295 s."_s);
+    for (const Seen& wait : seen) {
+        EXPECT_TRUE(wait.cause.contains(u"server closed the connection"_s))
+            << wait.cause.toStdString();
+        EXPECT_TRUE(wait.cause.contains(u"Nr błędu: 3113"_s)) << wait.cause.toStdString();
+        EXPECT_TRUE(wait.stopOffered);
+    }
+    EXPECT_FALSE(window->waitingWindow()->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, u"Brak połączenia z bazą danych");
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The keyboard as on a Windows desktop: each field one Tab stop, the group accelerators on the

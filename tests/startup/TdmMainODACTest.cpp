@@ -1,4 +1,6 @@
+#include "startup/ConnectionWait.h"
 #include "startup/MainModuleSettings.h"
+#include "startup/ServerLocation.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "support/MachineSettings.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -131,29 +134,16 @@ std::vector<int> range(int first, int last) {
 TEST_F(MainModuleTest, RetryDiagnosisByOracleErrorNumber) {
     const QString line = u"\n\r"_s;
     const std::vector<DiagnosisCase> cases{
-        {"wrong password: one message at the 4th failure, then give up",
-         1017,
-         true,
-         4,
-         {4},
-         u"ORA text Nr błędu: 1017"_s + line + u"Błędna nazwa użytkownika lub hasło."_s,
-         {}},
-        {"no listener: silent for ten failures, then every time",
+        {"no listener on another machine: silent for ten failures, then every time",
          12541,
          true,
          60,
          range(11, 60),
-         u"ORA text Nr błędu: 12541"_s,
+         u"ORA text Nr błędu: 12541"_s + line +
+             u"Serwer bazy danych nie przyjmuje połączeń: nie działa albo port jest błędny."_s,
          {}},
         {"database down: local start at the 15th only", 1034, true, 60, {}, {}, {15}},
         {"listener without the service: like a database down", 12514, true, 60, {}, {}, {15}},
-        {"unknown alias: message at the 6th, local start at the 30th",
-         12154,
-         true,
-         60,
-         {6},
-         u"ORA text Nr błędu: 12154"_s + line + u"Błędny alias lub nazwa bazy."_s,
-         {30}},
         {"network down",
          12535,
          true,
@@ -189,8 +179,7 @@ TEST_F(MainModuleTest, RetryDiagnosisByOracleErrorNumber) {
         {
             TdmMainODAC module(services(failing(oracleError(c.errorNumber))));
             EXPECT_FALSE(module.GetSession().Connected());
-            const bool gaveUp = c.errorNumber == 1017 && c.retryDiagnostics;
-            EXPECT_EQ(module.ErrorCount(), gaveUp ? 99 : c.expectedAttempts);
+            EXPECT_EQ(module.ErrorCount(), c.expectedAttempts);
         }
         EXPECT_EQ(attempts, c.expectedAttempts);
         EXPECT_EQ(messageAttempts(), c.messagesAt);
@@ -211,6 +200,109 @@ TEST_F(MainModuleTest, RetryDiagnosisByOracleErrorNumber) {
             EXPECT_TRUE(format.match(logLine).hasMatch()) << logLine.toStdString();
         }
     }
+}
+
+// Credentials refused, a name that names nothing, a port this machine refuses: the first
+// failure ends the retries, without a wait, and says why; a port refused by another machine is
+// waited for.
+TEST_F(MainModuleTest, FailuresWaitingCannotMendEndTheRetriesAtOnce) {
+    const QString line = u"\n\r"_s;
+    const struct {
+        const char* name;
+        int errorNumber;
+        QString text;
+        QString server;  // the profile's, in direct mode
+        int attempts;
+        QString hint;
+    } cases[] = {
+        {"credentials refused", 1017, u"password authentication failed"_s, u"db.example"_s, 1,
+         u"Błędna nazwa użytkownika lub hasło."_s},
+        {"ODBC driver misspelt", 12154,
+         u"[unixODBC][Driver Manager]Can't open lib 'PostgreSQL Unicod' : file not found"_s,
+         u"db.example"_s, 1, u"Błędny alias lub nazwa bazy."_s},
+        {"host unknown", 12545, u"could not translate host name \"db.example\" to address"_s,
+         u"db.example"_s, 1, u"Nieznana nazwa serwera bazy danych."_s},
+        {"port refused by this machine", 12541, u"Connection refused"_s, u"127.0.0.1"_s, 1,
+         u"Serwer bazy danych nie przyjmuje połączeń: nie działa albo port jest błędny."_s},
+        {"port refused by another machine", 12541, u"Connection refused"_s, u"db.example"_s, 3,
+         u"Serwer bazy danych nie przyjmuje połączeń: nie działa albo port jest błędny."_s},
+    };
+    switches().ConnectDeadline = std::chrono::seconds(12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        attempts = 0;
+        sink.shown.clear();
+        profile().DBNetON = true;
+        profile().DBSerwer = c.server;
+        profile().DBPort = u"1"_s;
+        profile().DBname = u"central"_s;
+        const milliseconds start = clock.now();
+        {
+            TdmMainODAC module(services(failing(oracleError(c.errorNumber, c.text))));
+            EXPECT_FALSE(module.GetSession().Connected());
+            EXPECT_EQ(module.LastConnectFailure(),
+                      c.text + u" Nr błędu: "_s + QString::number(c.errorNumber) + line + c.hint);
+            if (c.attempts == 1) {
+                ASSERT_EQ(sink.shown.size(), 1u);
+                EXPECT_EQ(sink.shown[0].text, module.LastConnectFailure());
+            }
+        }
+        EXPECT_EQ(attempts, c.attempts);
+        if (c.attempts == 1) {
+            EXPECT_EQ(clock.now(), start);  // no wait for a retry that cannot help
+        }
+        EXPECT_THAT(localStarts, IsEmpty());
+    }
+}
+
+// The waits between attempts are shown with why the last attempt failed and how long the
+// attempts may go on; the operator may stop them.
+TEST_F(MainModuleTest, WaitsAreShownAndCanBeStopped) {
+    struct Shown {
+        QString diagnosis;
+        milliseconds left;
+    };
+    struct RecordingWait final : ConnectionWait {
+        void retrying(const QString& diagnosis, milliseconds left) override {
+            shown.push_back({diagnosis, left});
+        }
+        bool stopRequested() const override { return shown.size() == stopAfter; }
+        void ended() override { ++endings; }
+
+        std::vector<Shown> shown;
+        std::size_t stopAfter = 0;
+        int endings = 0;
+    } wait;
+    wait.stopAfter = 2;
+    {
+        MainModuleServices withWait = services(failing(oracleError(1034, u"starting up"_s)));
+        withWait.wait = &wait;
+        TdmMainODAC module(std::move(withWait));
+        EXPECT_FALSE(module.GetSession().Connected());
+        EXPECT_EQ(attempts, 2);
+        EXPECT_TRUE(module.LastConnectFailure().startsWith(u"starting up Nr błędu: 1034"_s));
+    }
+    ASSERT_EQ(wait.shown.size(), 2u);
+    EXPECT_EQ(wait.shown[0].diagnosis, u"starting up Nr błędu: 1034"_s);
+    EXPECT_EQ(wait.shown[0].left, std::chrono::seconds(300));
+    EXPECT_EQ(wait.shown[1].left, std::chrono::seconds(295));
+    EXPECT_EQ(wait.endings, 1);
+
+    // Stopped, the module did not claim the process: once the server is up, a new one connects.
+    // A failure that cannot be mended is not waited for, so nothing is shown.
+    attempts = 0;
+    wait.shown.clear();
+    wait.endings = 0;
+    MainModuleServices mended = services(failing(oracleError(1017), 1));
+    mended.wait = &wait;
+    TdmMainODAC module(std::move(mended));
+    EXPECT_FALSE(module.GetSession().Connected());
+    EXPECT_EQ(attempts, 1);
+    EXPECT_THAT(wait.shown, IsEmpty());
+    EXPECT_EQ(wait.endings, 0);
+    attempts = 0;
+    TdmMainODAC connected(services(connecting()));
+    EXPECT_TRUE(connected.GetSession().Connected());
 }
 
 TEST_F(MainModuleTest, DeadlineIsASettingAndASuccessEndsTheRetries) {
@@ -310,12 +402,15 @@ TEST_F(MainModuleTest, EndingFailureCanBeLeftToTheCaller) {
     EXPECT_TRUE(module.LastConnectFailure().contains(u"unable to open database file"_s));
 }
 
+// What `tallyport check` asks for: one attempt, no wait.
 TEST_F(MainModuleTest, StopOnFirstErrorLeavesAfterOneFailureWithoutClaimingTheProcess) {
     switches().StopOnFirstError = true;
     {
-        TdmMainODAC module(services(failing(oracleError(12154))));
+        const milliseconds start = clock.now();
+        TdmMainODAC module(services(failing(oracleError(3113))));
         EXPECT_FALSE(module.GetSession().Connected());
         EXPECT_EQ(attempts, 1);
+        EXPECT_EQ(clock.now(), start);
         EXPECT_THAT(sink.shown, IsEmpty());  // the message would come at the 6th failure
         EXPECT_EQ(logLines().size(), 1);
 
@@ -381,7 +476,7 @@ TEST_F(MainModuleTest, PasswordReachesNoLogAndNoMessage) {
         EXPECT_FALSE(message.text.contains(password)) << message.text.toStdString();
     }
     const QStringList lines = logLines();
-    ASSERT_EQ(lines.size(), 5);  // four failures and the check
+    ASSERT_EQ(lines.size(), 2);  // the failure and the check
     for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(password)) << line.toStdString();
     }
@@ -466,6 +561,8 @@ protected:
 
 // Directly and through PostgreSQL's ODBC driver (an alias of aliases.ini naming a connection
 // string, the profile's user and password added by the program).
+// On a real server, natively and through ODBC: none of these failures is waited for; each is
+// told once, with what it means.
 TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
     struct Case {
         const char* name;
@@ -473,20 +570,22 @@ TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
         QString database;
         bool noListener;
         int code;  // 0: connects
-        int attempts;
+        QString hint;
     };
     const std::vector<Case> cases{
-        {"wrong password", u"not-the-password"_s, server->adminDatabase, false, 1017, 4},
-        {"no listener", server->password, server->adminDatabase, true, 12541, 1},
-        {"unknown database", server->password, u"no_such_database"_s, false, 12154, 1},
-        {"right settings", server->password, server->adminDatabase, false, 0, 0},
+        {"wrong password", u"not-the-password"_s, server->adminDatabase, false, 1017,
+         u"Błędna nazwa użytkownika lub hasło."_s},
+        {"no listener on this machine", server->password, server->adminDatabase, true, 12541,
+         u"Serwer bazy danych nie przyjmuje połączeń: nie działa albo port jest błędny."_s},
+        {"unknown database", server->password, u"no_such_database"_s, false, 12154,
+         u"Błędny alias lub nazwa bazy."_s},
+        {"right settings", server->password, server->adminDatabase, false, 0, {}},
     };
     for (const bool odbc : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (odbc ? " through ODBC" : ""));
             QFile::remove(dir.filePath(u"MainODAC.Log"_s));
             sink.shown.clear();
-            switches().StopOnFirstError = c.code != 1017;
             const QString port = QString::number(c.noListener ? 1 : server->port);
             profile() = TRecVantoraProfile{u"SERV"_s,    server->user, c.password, c.database,
                                            server->host, port,         !odbc};
@@ -497,6 +596,7 @@ TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
                           "Port=%2;Database=%3\n"_s.arg(server->host, port, c.database)
                               .toUtf8());
             }
+            const milliseconds start = clock.now();
             TdmMainODAC module(MainModuleServices{.messages = sink,
                                                   .settings = settings,
                                                   .clock = clock,
@@ -507,20 +607,65 @@ TEST_F(MainModulePostgresTest, ServerErrorsAreDiagnosedByOracleNumber) {
                                                       },
                                                   .logFilePath = dir.filePath(u"MainODAC.Log"_s)});
             EXPECT_EQ(module.GetSession().Connected(), c.code == 0);
+            EXPECT_EQ(clock.now(), start);
             const QStringList lines = logLines();
-            ASSERT_EQ(lines.size(), c.attempts);
+            ASSERT_EQ(lines.size(), c.code == 0 ? 0 : 1);
             for (const QString& line : lines) {
                 EXPECT_TRUE(line.contains(u"Błąd : %1 - "_s.arg(c.code))) << line.toStdString();
                 EXPECT_FALSE(line.contains(c.password));
             }
-            if (c.code == 1017) {
+            if (c.code != 0) {
                 ASSERT_EQ(sink.shown.size(), 1u);
-                EXPECT_TRUE(sink.shown[0].text.endsWith(u"Błędna nazwa użytkownika lub hasło."_s));
+                EXPECT_TRUE(sink.shown[0].text.endsWith(c.hint))
+                    << sink.shown[0].text.toStdString();
                 EXPECT_FALSE(sink.shown[0].text.contains(c.password));
             } else {
                 EXPECT_THAT(sink.shown, IsEmpty());
             }
         }
+    }
+}
+
+// Whether a refused port is this machine's own: only then does the refusal end the retries.
+TEST(ServerLocationTest, TellsAServerOnThisMachineFromAnother) {
+    const auto server = [](const QString& host) {
+        ConnectionTarget target;
+        target.way = ConnectionWay::PostgresServer;
+        target.host = host;
+        return target;
+    };
+    const auto odbc = [](const QString& connectionString) {
+        ConnectionTarget target;
+        target.way = ConnectionWay::Odbc;
+        target.odbcConnectionString = connectionString;
+        return target;
+    };
+    const struct {
+        ConnectionTarget target;
+        bool onThisMachine;
+    } cases[] = {
+        {server(u"127.0.0.1"_s), true},
+        {server(u"127.3.4.5"_s), true},
+        {server(u"localhost"_s), true},
+        {server(u"LocalHost"_s), true},
+        {server(u"::1"_s), true},
+        {server(u"/var/run/postgresql"_s), true},
+        {server(QSysInfo::machineHostName()), true},
+        {server(u"db.example"_s), false},
+        {server(u"10.0.0.5"_s), false},
+        {server(u"127.0.0.1.example"_s), false},
+        {odbc(u"Driver={PostgreSQL Unicode};Server=localhost;Port=1;Database=central"_s), true},
+        {odbc(u"Driver={PostgreSQL Unicode};Servername={127.0.0.1};Port=1"_s), true},
+        {odbc(u"Driver={Oracle 19 ODBC driver};Dbq=localhost:1521/CENTRAL"_s), true},
+        {odbc(u"Driver={Oracle 19 ODBC driver};Dbq=//127.0.0.1:1521/CENTRAL"_s), true},
+        {odbc(u"Driver={Oracle 19 ODBC driver};Dbq=dbserver.example:1521/CENTRAL"_s), false},
+        {odbc(u"Driver={Oracle 19 ODBC driver};Dbq=CENTRAL"_s), false},  // a network alias
+        {odbc(u"DSN=central"_s), false},
+        {ConnectionTarget{}, false},  // an SQLite file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.host.toStdString() + c.target.odbcConnectionString.toStdString());
+        EXPECT_EQ(serverOnThisMachine(c.target), c.onThisMachine);
     }
 }
 
