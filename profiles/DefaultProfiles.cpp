@@ -25,7 +25,7 @@ TRecVantoraProfile localProfile(QString user, QString password, QString server) 
 QList<NamedProfile> firstRunProfiles(const MachineSettings& settings) {
     const QString defaultName = u"Default"_s;
     const QString installName = u"Install"_s;
-    const QString dirararoName = u"Dirararo"_s;
+    const QString dirararoName = kDirararoProfileName.toString();
     return {
         {defaultName,
          localProfile(u"vantora"_s, defaultPassword(settings, defaultName, u"quisterbold"_s), {})},
@@ -37,7 +37,8 @@ QList<NamedProfile> firstRunProfiles(const MachineSettings& settings) {
 }
 
 TRecVantoraProfile dirararoProfile(const MachineSettings& settings) {
-    return localProfile(u"dirararo"_s, defaultPassword(settings, u"Dirararo"_s, u"pondrivek"_s),
+    return localProfile(u"dirararo"_s,
+                        defaultPassword(settings, kDirararoProfileName.toString(), u"pondrivek"_s),
                         u"127.0.0.1"_s);
 }
 

@@ -18,6 +18,9 @@ class MachineSettings;
 inline constexpr QStringView kDefaultProfilePasswordsKey =
     u"\\Software\\Orvel\\Vantora\\DefaultProfilePasswords";
 
+// The profile start-up connects with unless the command line names another.
+inline constexpr QStringView kDirararoProfileName = u"Dirararo";
+
 struct NamedProfile {
     QString name;
     TRecVantoraProfile profile;

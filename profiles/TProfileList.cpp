@@ -52,13 +52,14 @@ QString TProfileList::profileFolderIn(const QString& home) {
 }
 
 TProfileList::TProfileList(QString programFolder, MachineSettings machineSettings,
-                           DiagnosticLog& diagnosticLog)
+                           DiagnosticLog& diagnosticLog, ProfileWrites writes)
     : m_machineSettings(std::move(machineSettings)),
       m_log(diagnosticLog),
       m_programName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
       m_programFolder(QDir(programFolder).absolutePath() + u'/'),
-      m_profileFolder(profileFolderIn(m_programFolder)) {
-    if (!QDir().mkpath(m_profileFolder)) {
+      m_profileFolder(profileFolderIn(m_programFolder)),
+      m_writes(writes) {
+    if (m_writes == ProfileWrites::ToFiles && !QDir().mkpath(m_profileFolder)) {
         writeLog(u"Zakładanie katalogu Profile nie można utworzyć katalogu "_s + m_profileFolder);
     }
     writeLog(u"Start"_s);
@@ -84,9 +85,14 @@ TProfileList::TProfileList(QString programFolder, MachineSettings machineSetting
 
 void TProfileList::ReadAllProfiles() {
     m_profList.clear();
-    const QStringList files =
+    QStringList files =
         QDir(m_profileFolder)
             .entryList({u'*' + kProfileFileExtension.toString()}, QDir::Files | QDir::Hidden);
+    for (const QString& path : m_unwritten.keys()) {
+        if (const QString file = QFileInfo(path).fileName(); !files.contains(file)) {
+            files << file;
+        }
+    }
     for (QString file : files) {
         m_profList.append(file.remove(file.indexOf(kProfileFileExtension, 0, Qt::CaseInsensitive),
                                       kProfileFileExtension.size()));
@@ -124,10 +130,11 @@ QString TProfileList::GetCheckProfileParam(const QString& defaultName,
 bool TProfileList::ReadProfileNET2(const QString& name, TRecVantoraProfile& profile) {
     const QString lookup = lookupName(name);
     const QString path = profileFilePath(lookup);
+    m_lastFileName = path;
     profile = unreadProfile();
     bool read = false;
     try {
-        if (const std::optional<QByteArray> content = readRegularFile(path, kMaxProfileFileSize)) {
+        if (const std::optional<QByteArray> content = storedContent(path)) {
             const ProfileFileValues values = parseProfileFile(*content);
             profile = values.profile;
             read = sameName(values.name, lookup) && !profile.DBUserName.isEmpty() &&
@@ -156,6 +163,13 @@ bool TProfileList::ReadProfileNET(const QString& name, TRecVantoraProfile& profi
 bool TProfileList::WriteProfileNET2(const QString& name, const TRecVantoraProfile& profile) {
     const QString lookup = lookupName(name);
     const QString path = profileFilePath(lookup);
+    m_lastFileName = path;
+    if (m_writes == ProfileWrites::InMemory) {
+        m_unwritten.insert(path, profileFileContent(lookup, profile));
+        writeLog(u"Profil : "_s + lookup + u" - Nie zapisano (tylko odczyt)  "_s +
+                 profile.DBUserName + u' ' + profile.DBname + u' ' + path);
+        return true;
+    }
     try {
         saveProfileFile(path, lookup, profile);
     } catch (const Error& error) {
@@ -202,7 +216,9 @@ QString TProfileList::GeLangCode() {
         if (const std::optional<QByteArray> content = readRegularFile(path, kMaxProfileFileSize)) {
             return trimmedText(fromWindows1250(*content));
         }
-        AtomicFile::save(path, toWindows1250(defaultCode));
+        if (m_writes == ProfileWrites::ToFiles) {
+            AtomicFile::save(path, toWindows1250(defaultCode));
+        }
     } catch (const Error&) {
         // The code stays "PL" either way.
     }
@@ -210,7 +226,7 @@ QString TProfileList::GeLangCode() {
 }
 
 ConnectionSettings TProfileList::CreateDirararo(const QStringList& arguments) {
-    return CreateOtherProfile(GetCheckProfileParam(u"Dirararo"_s, arguments));
+    return CreateOtherProfile(GetCheckProfileParam(kDirararoProfileName.toString(), arguments));
 }
 
 ConnectionSettings TProfileList::CreateOtherProfile(const QString& name) {
@@ -226,9 +242,21 @@ ConnectionSettings TProfileList::CreateOtherProfile(const QString& name) {
 // that "-p=test" finds "Test.VantoraProfil" on a case-sensitive file system too.
 QString TProfileList::profileFilePath(const QString& lookupName) const {
     const QString fileName = filteredProfileName(lookupName) + kProfileFileExtension.toString();
+    for (const QString& path : m_unwritten.keys()) {
+        if (QFileInfo(path).fileName().compare(fileName, Qt::CaseInsensitive) == 0) {
+            return path;
+        }
+    }
     const QStringList existing =
         QDir(m_profileFolder).entryList({fileName}, QDir::Files | QDir::Hidden);
     return m_profileFolder + (existing.isEmpty() ? fileName : existing.first());
+}
+
+std::optional<QByteArray> TProfileList::storedContent(const QString& path) const {
+    if (const auto unwritten = m_unwritten.constFind(path); unwritten != m_unwritten.constEnd()) {
+        return *unwritten;
+    }
+    return readRegularFile(path, kMaxProfileFileSize);
 }
 
 void TProfileList::writeLog(const QString& text) {

@@ -4,9 +4,13 @@
 #include "support/Log.h"
 #include "support/MachineSettings.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tallyport {
 
@@ -15,6 +19,10 @@ enum class TConnectStringInStandardStyle {
     issYes,                    // the address is always the alias
     issNoWithoutDatabaseName,  // direct mode addresses server:port
 };
+
+// Where a list's writes go. Kept in memory, they are seen by the list's own reads and listings
+// and by no one else: a start-up followed through without changing a file (`tallyport check`).
+enum class ProfileWrites { ToFiles, InMemory };
 
 // The connection profiles of the product family: one file per profile in the folder "Profile"
 // beside the program. Creating the list makes sure that profiles exist: when the folder holds
@@ -25,7 +33,8 @@ class TProfileList {
 public:
     explicit TProfileList(QString programFolder = QCoreApplication::applicationDirPath(),
                           MachineSettings machineSettings = MachineSettings(),
-                          DiagnosticLog& diagnosticLog = DiagnosticLog::process());
+                          DiagnosticLog& diagnosticLog = DiagnosticLog::process(),
+                          ProfileWrites writes = ProfileWrites::ToFiles);
 
     // The folder "Profile" in `home`, ending with a separator.
     static QString profileFolderIn(const QString& home);
@@ -33,6 +42,9 @@ public:
     // The profile names found by the last ReadAllProfiles, sorted without regard to case.
     const QStringList& ProfList() const { return m_profList; }
     const QString& DomyslnyKatalogProfili() const { return m_profileFolder; }
+    // The path of the profile file last read or written; a write kept in memory names the file
+    // it would have been.
+    const QString& LastFileName() const { return m_lastFileName; }
 
     void ReadAllProfiles();
     bool ProfileExist(const QString& name);
@@ -70,6 +82,7 @@ public:
 
 private:
     QString profileFilePath(const QString& lookupName) const;
+    std::optional<QByteArray> storedContent(const QString& path) const;
     void writeLog(const QString& text);
 
     MachineSettings m_machineSettings;
@@ -78,6 +91,10 @@ private:
     QString m_programFolder;
     QString m_profileFolder;
     QStringList m_profList;
+    QString m_lastFileName;
+    const ProfileWrites m_writes;
+    // The files written in memory, by path.
+    QHash<QString, QByteArray> m_unwritten;
 };
 
 }  // namespace tallyport

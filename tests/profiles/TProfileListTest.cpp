@@ -36,9 +36,9 @@ protected:
                   (u"[\\Software\\Orvel\\Log]\nLog="_s + dir.filePath(u"logs"_s) + u"\n\n"_s + more)
                       .toUtf8());
     }
-    TProfileList makeList() {
+    TProfileList makeList(ProfileWrites writes = ProfileWrites::ToFiles) {
         return TProfileList(dir.filePath(u"program"_s),
-                            MachineSettings(dir.filePath(u"machine.ini"_s)), log);
+                            MachineSettings(dir.filePath(u"machine.ini"_s)), log, writes);
     }
     QString profileFile(const QString& fileName) const {
         return dir.filePath(u"program/Profile/"_s + fileName);
@@ -105,6 +105,29 @@ TEST_F(ProfileListTest, FirstRunWritesThreeDefaultProfilesReadableByTheOwnerOnly
                       QFileDevice::WriteUser);
 #endif
     }
+}
+
+// Kept in memory, a start-up goes the same way (first-run profiles, a missing profile written,
+// everything read back) and leaves no file and no folder behind.
+TEST_F(ProfileListTest, WritesKeptInMemoryAreReadBackButNeverSaved) {
+    TProfileList inMemory = makeList(ProfileWrites::InMemory);
+    EXPECT_EQ(inMemory.ProfList(), (QStringList{u"Default"_s, u"Dirararo"_s, u"Install"_s}));
+    const ConnectionSettings dirararo = inMemory.CreateDirararo({});
+    const ConnectionSettings test = inMemory.CreateDirararo({u"-p=test"_s});
+    EXPECT_EQ(inMemory.LastFileName(), profileFile(u"test.VantoraProfil"_s));
+    EXPECT_TRUE(inMemory.ProfList().contains(u"test"_s));
+    EXPECT_EQ(inMemory.GeLangCode(), u"PL"_s);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"program"_s)));
+
+    TProfileList onDisk = makeList();
+    EXPECT_EQ(onDisk.CreateDirararo({}).profile, dirararo.profile);
+    EXPECT_EQ(onDisk.CreateDirararo({u"-p=test"_s}).profile, test.profile);
+    EXPECT_EQ(onDisk.LastFileName(), inMemory.LastFileName());
+    // Files written before are read as they are.
+    ASSERT_TRUE(onDisk.WriteProfileNET(u"Biuro"_s, profile(u"jan"_s, u"tajne"_s)));
+    TRecVantoraProfile read;
+    ASSERT_TRUE(makeList(ProfileWrites::InMemory).ReadProfileNET2(u"biuro"_s, read));
+    EXPECT_EQ(read, profile(u"jan"_s, u"tajne"_s));
 }
 
 TEST_F(ProfileListTest, DefaultPasswordsAreMachineSettings) {
