@@ -95,6 +95,14 @@ AliasFiles ProgramFiles::aliasFiles() const {
     return aliases;
 }
 
+QString ProgramFiles::profilesHomeBeforePreparing() const {
+    const bool copiedOnFirstUse =
+        !m_machineFolder.isEmpty() &&
+        !QFileInfo::exists(TProfileList::profileFolderIn(m_configFolder)) &&
+        QFileInfo(TProfileList::profileFolderIn(m_machineFolder)).isDir();
+    return copiedOnFirstUse ? m_machineFolder : m_configFolder;
+}
+
 QString ProgramFiles::upgradeFolder() const {
     return QDir(m_dataFolder).filePath(u"upgrade"_s);
 }

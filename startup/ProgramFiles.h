@@ -32,6 +32,9 @@ public:
     const QString& settingsFile() const { return m_settingsFile; }
     // The folder that holds the profiles' folder "Profile".
     const QString& profilesHome() const { return m_configFolder; }
+    // The same, found without preparing anything: on the installed program's first use, before
+    // the user has profiles, the machine-wide folder whose profiles that use copies.
+    QString profilesHomeBeforePreparing() const;
     // Read when connecting: the user may add an alias file of their own at any time.
     AliasFiles aliasFiles() const;
     QString upgradeFolder() const;

@@ -1,5 +1,6 @@
 #include "startup/TSimpleComponents.h"
 
+#include "profiles/DefaultProfiles.h"
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
 #include "startup/Clock.h"
@@ -141,7 +142,12 @@ Clock& TSimpleComponents::clock() const {
 // Made on first use, once per start-up: making the list may convert or write profiles.
 TProfileList& TSimpleComponents::profiles() {
     if (!m_profiles) {
-        m_profiles = std::make_unique<TProfileList>(m_environment.files.profilesHome());
+        const ProgramFiles& files = m_environment.files;
+        const ProfileWrites writes = m_environment.profileWrites;
+        m_profiles = std::make_unique<TProfileList>(
+            writes == ProfileWrites::ToFiles ? files.profilesHome()
+                                             : files.profilesHomeBeforePreparing(),
+            MachineSettings(), DiagnosticLog::process(), writes);
     }
     return *m_profiles;
 }
@@ -161,7 +167,8 @@ void TSimpleComponents::readProfile(Profile profile, const QString& name) {
             profiles().ReadProfileNET(settings.profileName, settings.profile);
             break;
         case Profile::Dirararo:
-            settings = profiles().CreateOtherProfile(profileNameOr(u"Dirararo"_s));
+            settings =
+                profiles().CreateOtherProfile(profileNameOr(kDirararoProfileName.toString()));
             break;
         case Profile::RuzeZov:
             settings = profiles().CreateOtherProfile(u"RuzeZov"_s);

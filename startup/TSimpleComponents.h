@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profiles/TProfileList.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/ProgramFiles.h"
 #include "startup/StartUpOptions.h"
@@ -21,7 +22,6 @@ class StartLog;
 class TdmMainODAC;
 class TMultiLangManager;
 class TOraSession;
-class TProfileList;
 class TRegAccess;
 
 // What a program asks the start-up to open.
@@ -50,6 +50,9 @@ struct StartUpEnvironment {
     ConnectionWait* connectionWait = nullptr;
     // The switches of the connection, and the connection a start without profiles uses.
     MainModuleSettings settings = {initialConnectionSettings(MachineSettings()), {}};
+    // In memory, a missing profile is made as on a first run but no file is written, and the
+    // profiles are read where an unprepared first use would find them.
+    ProfileWrites profileWrites = ProfileWrites::ToFiles;
 };
 
 // Raised by every constructor when no connection could be made: "Brak połączenia z bazą
