@@ -4,6 +4,7 @@
 #include "app/ExportAction.h"
 #include "app/ExportSettings.h"
 #include "app/HeadlessStartUp.h"
+#include "app/ProfileInUse.h"
 #include "export/CentralExportDatabase.h"
 #include "registry/TRegAccess.h"
 #include "source/ExportSource.h"
@@ -59,13 +60,19 @@ QString monthDocumentsLine(TOraSession& session, QDate today) {
 
 int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out,
                     std::FILE* err, QDate today, Clock* clock) {
-    // Where the files are comes first: a failed connection is often a wrong alias file.
+    // Where the files are comes first, then the profile and the alias the connection takes: a
+    // failed connection is often a wrong alias file or profile.
     std::fputs(files.describe().toLocal8Bit().constData(), out);
+    for (const QString& line :
+         ProfileInUse::find(files, command.startUp).describe(files.aliasFiles())) {
+        printLine(out, line);
+    }
     std::fflush(out);
     StandardErrorMessageSink messages(err);
     HeadlessStartUp startUp(messages, command.startUp, files, err, clock);
     // The administrator is told the first failure at once: waiting would only hide it.
     startUp.switches().StopOnFirstError = true;
+    startUp.keepProfilesInMemory();
     const std::unique_ptr<TSimpleComponents> components = startUp.openForExport(err);
     if (!components) {
         return 1;

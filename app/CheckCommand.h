@@ -12,13 +12,15 @@ namespace tallyport {
 class Clock;
 
 // `tallyport check`: for the administrator who sets up a head office. Prints where the program's
-// files are, then connects as the export does, but once, without waiting or retrying, and prints,
-// one line each, the database and the way to it, the server's name and version
+// files are and what the connection takes from them (the profile and its file, the user, the
+// alias and its file, the connection without the password), then connects as the export does
+// and prints, one line each, the database and the way to it, the server's name and version
 // as it reports them, the schema version and whether the version check passes, the stored
 // "OutputDir" and "DataExportu", and the number of sales documents of `today`'s month, read
-// with the export's own statements. Writes nothing. Returns 0 when the export could run;
-// otherwise prints the export's message for the failure to `err` and returns 1.
-// `clock`: the machine's when null.
+// with the export's own statements. Connects once, without waiting or retrying. Writes no
+// profile and no registry value: a missing profile is followed through in memory, and `files`
+// is used unprepared. Returns 0 when the export could run; otherwise prints the export's message
+// for the failure to `err` and returns 1. `clock`: the machine's when null.
 int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::FILE* out = stdout,
                     std::FILE* err = stderr, QDate today = QDate::currentDate(),
                     Clock* clock = nullptr);

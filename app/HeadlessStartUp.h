@@ -34,6 +34,8 @@ public:
 
     // The connection's switches, for a command to set before `open`.
     ConnectionSwitches& switches() { return m_environment.settings.switches; }
+    // For a command that writes no file: a missing profile is made in memory only.
+    void keepProfilesInMemory() { m_environment.profileWrites = ProfileWrites::InMemory; }
 
 private:
     ConsoleStartLog m_startLog;

@@ -107,7 +107,8 @@ int runCommand(int argc, char** argv, const CommandLine& command) {
         case CommandLine::Command::Upgrade:
             return runUpgradeCommand(command, preparedProgramFiles());
         case CommandLine::Command::Check:
-            return runCheckCommand(command, preparedProgramFiles());
+            // Nothing prepared: check writes no file of the user's.
+            return runCheckCommand(command, programFiles());
         case CommandLine::Command::Verify:
             return runVerifyCommand(command);
         case CommandLine::Command::Window:

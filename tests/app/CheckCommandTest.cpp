@@ -46,10 +46,33 @@ protected:
         return block;
     }
 
-    // The lines after the files.
-    QStringList databaseLines(const CommandRun& run) const {
+    // The lines after the files: first what the connection takes from them.
+    QStringList linesAfterFiles(const CommandRun& run) const {
         EXPECT_TRUE(run.out.startsWith(filesBlock())) << run.out.toStdString();
         return run.out.mid(filesBlock().size()).split(u'\n');
+    }
+    static constexpr qsizetype kProfileLines = 4;
+    QStringList profileLines(const CommandRun& run) const {
+        return linesAfterFiles(run).mid(0, kProfileLines);
+    }
+    // Then what the connection met.
+    QStringList databaseLines(const CommandRun& run) const {
+        return linesAfterFiles(run).mid(kProfileLines);
+    }
+
+    // Every file of the folder but the logs, with its bytes (the database's among them).
+    QMap<QString, QByteArray> folderContents() const {
+        QMap<QString, QByteArray> contents;
+        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.startsWith(dir.filePath(u"log/"_s))) {
+                QFile file(path);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                contents.insert(path, file.readAll());
+            }
+        }
+        return contents;
     }
 
     // Every line after the database's and server's, which name the way in.
@@ -71,11 +94,35 @@ TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
     EXPECT_GT(lines[5].section(u": "_s, 1).toInt(), 0) << lines[5].toStdString();
 }
 
+// A first run says what it takes (the profile the first export would write, the alias, the
+// database file) and writes nothing: no profile, no registry value, no other file.
+TEST_F(CheckCommandTest, SaysWhatItUsesAndWritesNothing) {
+    const QMap<QString, QByteArray> before = folderContents();
+    const CommandRun result = check({u"check"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(profileLines(result),
+              (QStringList{
+                  u"Profil: Dirararo, plik %1 (jeszcze go nie ma: pierwszy eksport zapisze go "
+                  u"z wartościami wbudowanymi)"_s.arg(
+                      QDir::toNativeSeparators(dir.filePath(u"Profile/Dirararo.VantoraProfil"_s))),
+                  u"Użytkownik: dirararo"_s,
+                  u"Alias: xe, plik aliasów %1 (nie istnieje)"_s.arg(
+                      QDir::toNativeSeparators(dir.filePath(u"aliases.ini"_s))),
+                  u"Połączenie (bez hasła): sqlite:%1"_s.arg(
+                      QDir::toNativeSeparators(dir.filePath(u"xe.db"_s))),
+              }));
+    EXPECT_EQ(folderContents(), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Profile"_s)));
+}
+
 TEST_F(CheckCommandTest, MissingDatabaseFileIsTheExportsConnectionFailure) {
     QFile::remove(dir.filePath(u"xe.db"_s));
     const CommandRun result = check({u"check"_s});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, filesBlock().trimmed());
+    EXPECT_EQ(linesAfterFiles(result).size(), kProfileLines);
+    EXPECT_EQ(profileLines(result).last(),
+              u"Połączenie (bez hasła): sqlite:%1 (plik nie istnieje)"_s.arg(
+                  QDir::toNativeSeparators(dir.filePath(u"xe.db"_s))));
     EXPECT_TRUE(result.err.contains(u"Brak połączenia z bazą danych: "_s))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(dir.filePath(u"xe.db"_s)));
@@ -159,6 +206,12 @@ TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryL
     const CommandRun embedded = check({u"check"_s});
     const CommandRun odbc = check({u"check"_s, u"-P=Biuro"_s});
     ASSERT_EQ(odbc.exitCode, 0) << odbc.err.toStdString();
+    EXPECT_EQ(profileLines(odbc).mid(1),
+              (QStringList{u"Użytkownik: "_s + server->user,
+                           u"Alias: central, plik aliasów "_s +
+                               QDir::toNativeSeparators(dir.filePath(u"aliases.ini"_s)),
+                           u"Połączenie (bez hasła): odbc:%1;UID=%2"_s.arg(
+                               central.odbcConnectionString(), server->user)}));
     EXPECT_TRUE(databaseLines(odbc).join(u'\n').startsWith(
         u"Baza danych: PostgreSQL przez ODBC\nSerwer: PostgreSQL "_s))
         << odbc.out.toStdString();
