@@ -13,6 +13,7 @@
 #include "support/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -75,22 +76,36 @@ int runExportCommand(const CommandLine& command, const ProgramFiles& files, std:
             directory = rewizor::outputDir(*globalRegistry);
         }
     }
+    // Only the folder asked for here: a stored one that is missing may be a share not mounted,
+    // which a new local folder would hide.
+    if (command.directory && !QFileInfo::exists(directory)) {
+        if (!QDir().mkpath(directory)) {
+            printLine(err, exportFailureMessage(u"Nie można utworzyć katalogu eksportu %1"_s.arg(
+                               QDir::toNativeSeparators(directory))));
+            return 1;
+        }
+        printLine(err,
+                  u"Utworzono katalog eksportu: %1"_s.arg(QDir::toNativeSeparators(directory)));
+    }
     const ExportRequest request{directory, command.from, command.to};
     TOraSession& session = components->mainModule()->GetSession();
     try {
         ExportOutcome outcome;
+        qsizetype documents = 0;
         {
             const CancelOnInterrupt interrupt(session);
             TerminalProgress progress(err);
             ExportObserver observer;
-            observer.progress = [&progress](qsizetype written, qsizetype total) {
+            observer.progress = [&progress, &documents](qsizetype written, qsizetype total) {
+                documents = written;
                 progress.show(written, total);
             };
             observer.cancelRequested = &CancelOnInterrupt::requested;
             outcome =
                 exportPeriod(files.settingsFile(), session, globalRegistry, request, observer);
         }
-        printLine(out, QDir::toNativeSeparators(outcome.exportFile));
+        printLine(out, u"%1 (dokumentów: %2)"_s.arg(QDir::toNativeSeparators(outcome.exportFile))
+                           .arg(documents));
         if (!outcome.remembered) {
             printLine(err, notRememberedMessage(outcome.exportFile));
             return 1;

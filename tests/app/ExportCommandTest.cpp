@@ -5,6 +5,7 @@
 #include "export/TdmExportRewizor.h"
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
+#include "source/ExportSource.h"
 #include "sql/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
 #include "tests/common/QtPrinters.h"
@@ -66,6 +67,12 @@ protected:
                 global.ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime()).toQDateTime()};
     }
 
+    // What the command prints for an export file: its path and the documents it holds.
+    QString writtenLine(const QString& file, qsizetype documents) const {
+        return u"%1 (dokumentów: %2)"_s.arg(QDir::toNativeSeparators(dir.filePath(file)))
+            .arg(documents);
+    }
+
     static QByteArray bytesOf(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -75,7 +82,8 @@ protected:
 TEST_F(ExportCommandTest, WritesWhatTheEngineWritesAndRemembersThePeriod) {
     const Run result = run(exportArguments(dir.filePath(u"out"_s)));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QDir::toNativeSeparators(dir.filePath(u"out/1.epp"_s)));
+    ASSERT_TRUE(result.out.startsWith(writtenLine(u"out/1.epp"_s, 0).section(u' ', 0, 0)))
+        << result.out.toStdString();
 
     // The engine called directly on the same database gives the same bytes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"direct"_s));
@@ -91,6 +99,11 @@ TEST_F(ExportCommandTest, WritesWhatTheEngineWritesAndRemembersThePeriod) {
     const QByteArray exported = bytesOf(dir.filePath(u"out/1.epp"_s));
     EXPECT_GT(exported.count("[NAGLOWEK]\r\n\"FS\""), 5);
     EXPECT_EQ(exported, bytesOf(engine.ExportFilename));
+    // The count is the period's documents as the export reads them.
+    const std::unique_ptr<ExportSource> source = database.openSource();
+    source->setDataOd(engine.DataOd);
+    source->setDataDo(engine.DataDo);
+    EXPECT_EQ(result.out, writtenLine(u"out/1.epp"_s, source->documentCount()));
 
     const Stored stored = storedValues();
     EXPECT_EQ(stored.outputDir, dir.filePath(u"out"_s));
@@ -103,15 +116,51 @@ TEST_F(ExportCommandTest, WritesWhatTheEngineWritesAndRemembersThePeriod) {
 }
 
 TEST_F(ExportCommandTest, FailedExportKeepsTheLastExportedPeriod) {
-    const QString missing = dir.filePath(u"no/such/folder"_s);
-    const Run result = run(exportArguments(missing));
+    // A folder standing at the export file's name: the file cannot be put there.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"out/1.epp"_s)));
+    const Run result = run(exportArguments(dir.filePath(u"out"_s)));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.isEmpty());
     EXPECT_TRUE(result.err.startsWith(u"Błąd podczas eksportu: "_s)) << result.err.toStdString();
 
     const Stored stored = storedValues();
-    EXPECT_EQ(stored.outputDir, missing);
+    EXPECT_EQ(stored.outputDir, dir.filePath(u"out"_s));
     EXPECT_EQ(stored.lastExport, QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+// A scheduled run into a folder of its own: made on the first run and said so; a period without
+// documents still gives its file, and says it holds none.
+TEST_F(ExportCommandTest, MissingFolderIsMadeAndAnEmptyPeriodSaysSo) {
+    const Run first = run(exportArguments(dir.filePath(u"eksport/2024"_s)));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(u"Utworzono katalog eksportu: "_s +
+                                   QDir::toNativeSeparators(dir.filePath(u"eksport/2024"_s))))
+        << first.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"eksport/2024/1.epp"_s)));
+
+    const Run empty =
+        run({u"export"_s, u"--month"_s, u"2031-02"_s, u"--dir"_s, dir.filePath(u"eksport/2031"_s)});
+    ASSERT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out, writtenLine(u"eksport/2031/1.epp"_s, 0));
+    EXPECT_TRUE(bytesOf(dir.filePath(u"eksport/2031/1.epp"_s)).startsWith("[INFO]"));
+
+    // The folder exists now: nothing more to say.
+    const Run again = run(exportArguments(dir.filePath(u"eksport/2024"_s)));
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(again.err.contains(u"Utworzono"_s)) << again.err.toStdString();
+}
+
+// A folder that cannot be made (a file stands in its path) fails before any export, and the
+// remembered values stay as they were.
+TEST_F(ExportCommandTest, FolderThatCannotBeMadeFailsTheExport) {
+    dir.write(u"plik"_s, "zwykły plik");
+    const Stored before = storedValues();
+    const Run result = run(exportArguments(dir.filePath(u"plik/eksport"_s)));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_EQ(result.err, u"Błąd podczas eksportu: Nie można utworzyć katalogu eksportu "_s +
+                              QDir::toNativeSeparators(dir.filePath(u"plik/eksport"_s)));
+    EXPECT_EQ(storedValues().outputDir, before.outputDir);
 }
 
 // Refused before connecting: the earlier export and the remembered values stay as they were.
@@ -224,7 +273,8 @@ TEST_F(ExportCommandTest, ValuesThatCannotBeStoredFailTheCommand) {
     }
     const Run result = run(exportArguments(dir.filePath(u"out"_s)));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, QDir::toNativeSeparators(dir.filePath(u"out/1.epp"_s)));
+    EXPECT_TRUE(result.out.startsWith(writtenLine(u"out/1.epp"_s, 0).section(u' ', 0, 0)))
+        << result.out.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(u"out/1.epp"_s)));
     EXPECT_TRUE(result.err.contains(u"nie udało się zapamiętać"_s)) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(u"DataExportu"_s)) << result.err.toStdString();
