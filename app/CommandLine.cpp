@@ -81,13 +81,14 @@ CommandLine invalid(const QString& why) {
 // The options given to a command, by name.
 using OptionValues = QHash<QString, QString>;
 
-// Reads "--name=value" and "--name value" options to the end, and up to `maxOperands` words
-// that are not options into `operands`. Returns what the command line is instead when it is not
-// the command after all: help at "--help", the first mistake otherwise (an option the command
-// does not know, one given twice, one without its value, a word too many).
+// Reads "--name=value" and "--name value" options and "--name" flags to the end, and up to
+// `maxOperands` words that are not options into `operands`. Returns what the command line is
+// instead when it is not the command after all: help at "--help", the first mistake otherwise
+// (an option the command does not know, one given twice, one without its value, a flag with one,
+// a word too many).
 std::optional<CommandLine> readOptions(QStringList given, const QStringList& known,
-                                       qsizetype maxOperands, OptionValues& values,
-                                       QStringList& operands) {
+                                       const QStringList& flags, qsizetype maxOperands,
+                                       OptionValues& values, QStringList& operands) {
     while (!given.isEmpty()) {
         QString option = given.takeFirst();
         if (isHelp(option)) {
@@ -107,11 +108,19 @@ std::optional<CommandLine> readOptions(QStringList given, const QStringList& kno
             value = option.mid(equals + 1);
             option.truncate(equals);
         }
-        if (!known.contains(option)) {
+        const bool flag = flags.contains(option);
+        if (!flag && !known.contains(option)) {
             return invalid(u"Nieznana opcja: %1"_s.arg(option));
         }
         if (values.contains(option)) {
             return invalid(u"Opcja %1 podana więcej niż raz"_s.arg(option));
+        }
+        if (flag) {
+            if (value) {
+                return invalid(u"Opcja %1 nie przyjmuje wartości"_s.arg(option));
+            }
+            values.insert(option, QString());
+            continue;
         }
         if (!value && given.isEmpty()) {
             return invalid(u"Brak wartości opcji %1"_s.arg(option));
@@ -190,21 +199,35 @@ CommandLine readVerify(const OptionValues& values, const QStringList& operands, 
     return line;
 }
 
-// A command: its word, the options it takes (each with a value), how many plain words (such as
-// a file) may follow it, and how they make its line.
+CommandLine readProfile(const OptionValues& values, const QStringList&, QDate) {
+    CommandLine line;
+    line.command = CommandLine::Command::Profile;
+    line.user = valueOf(values, u"--user"_s);
+    line.alias = valueOf(values, u"--alias"_s);
+    line.showProfile = values.contains(u"--show"_s);
+    if (line.showProfile && (line.user || line.alias)) {
+        return invalid(u"Opcja --show nie zmienia profilu: podaj ją bez --user i --alias"_s);
+    }
+    return line;
+}
+
+// A command: its word, the options it takes with a value and those without, how many plain
+// words (such as a file) may follow it, and how they make its line.
 struct CommandSyntax {
     QString word;
     QStringList options;
+    QStringList flags;
     qsizetype maxOperands;
     CommandLine (*read)(const OptionValues& values, const QStringList& operands, QDate today);
 };
 
 const CommandSyntax* syntaxOf(const QString& word) {
     static const CommandSyntax kCommands[] = {
-        {u"export"_s, {u"--from"_s, u"--to"_s, u"--month"_s, u"--dir"_s}, 0, readExport},
-        {u"upgrade"_s, {u"--scripts"_s}, 0, readUpgrade},
-        {u"check"_s, {}, 0, readCheck},
-        {u"verify"_s, {u"--summary"_s}, 1, readVerify},
+        {u"export"_s, {u"--from"_s, u"--to"_s, u"--month"_s, u"--dir"_s}, {}, 0, readExport},
+        {u"upgrade"_s, {u"--scripts"_s}, {}, 0, readUpgrade},
+        {u"check"_s, {}, {}, 0, readCheck},
+        {u"verify"_s, {u"--summary"_s}, {}, 1, readVerify},
+        {u"profile"_s, {u"--user"_s, u"--alias"_s}, {u"--show"_s}, 0, readProfile},
     };
     for (const CommandSyntax& syntax : kCommands) {
         if (syntax.word == word) {
@@ -241,7 +264,8 @@ CommandLine readCommand(QStringList words, QDate today) {
     OptionValues values;
     QStringList operands;
     if (std::optional<CommandLine> instead =
-            readOptions(std::move(words), syntax->options, syntax->maxOperands, values, operands)) {
+            readOptions(std::move(words), syntax->options, syntax->flags, syntax->maxOperands,
+                        values, operands)) {
         return *instead;
     }
     return syntax->read(values, operands, today);
@@ -316,9 +340,15 @@ QString usageText() {
            u"      aktualizacja struktur danych do wersji 2.128 poleceniami z KATALOGU\n"
            u"      (domyślnie \"upgrade\" obok programu); wypisuje każdy krok.\n"
            u"  tallyport check [-P=PROFIL]\n"
-           u"      czy eksport może tu działać: pliki programu, baza danych, serwer, wersja\n"
-           u"      struktur danych, zapamiętane OutputDir i DataExportu, dokumenty bieżącego\n"
-           u"      miesiąca.\n"
+           u"      czy eksport może tu działać: pliki programu, profil, alias i połączenie\n"
+           u"      (bez hasła), baza danych, serwer, wersja struktur danych, zapamiętane\n"
+           u"      OutputDir i DataExportu, dokumenty bieżącego miesiąca. Nic nie zapisuje.\n"
+           u"  tallyport profile [-P=PROFIL] --user UŻYTKOWNIK --alias ALIAS\n"
+           u"      zapisuje profil połączenia (domyślnie Dirararo) tam, gdzie program go czyta;\n"
+           u"      hasło czyta z wejścia standardowego, nigdy z wiersza poleceń. Istniejący\n"
+           u"      profil zachowuje niepodane wartości.\n"
+           u"  tallyport profile --show [-P=PROFIL]\n"
+           u"      pokazuje profil (bez hasła), jego plik i połączenie, nic nie zapisując.\n"
            u"  tallyport verify PLIK.epp [--summary PLIK.epp_INFO]\n"
            u"      sprawdzenie pliku eksportu (i jego podsumowania) przed importem; wypisuje\n"
            u"      każdy błąd z numerem wiersza. Kod wyjścia 0 plik poprawny, 1 są błędy,\n"

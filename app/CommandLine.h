@@ -17,7 +17,7 @@ class DiagnosticLog;
 // ("-P=", "-PROFILE=", "HIDESCREEN"), which may stand anywhere on the line. A line whose first
 // word names no command opens the window.
 struct CommandLine {
-    enum class Command { Window, Help, Version, Export, Upgrade, Check, Verify, Invalid };
+    enum class Command { Window, Help, Version, Export, Upgrade, Check, Verify, Profile, Invalid };
 
     Command command = Command::Window;
     StartUpOptions startUp;
@@ -28,8 +28,12 @@ struct CommandLine {
     std::optional<QString> scripts;  // the schema upgrade's folder of SQL files
     QString exportFile;              // the file that verify checks
     std::optional<QString> summary;  // its summary, when not the one beside it
-    QString error;                   // why the line is invalid
-    QStringList ignored;             // what the window has no use for, in the line's order
+    // The connection profile's values that `profile` writes; the password never comes from here.
+    std::optional<QString> user;
+    std::optional<QString> alias;
+    bool showProfile = false;  // `profile --show`: print it, write nothing
+    QString error;             // why the line is invalid
+    QStringList ignored;       // what the window has no use for, in the line's order
 };
 
 // `arguments` without the program's own name; `today` anchors "--month previous". A command is

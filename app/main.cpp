@@ -5,6 +5,7 @@
 #include "app/DisplayAvailability.h"
 #include "app/ExportCommand.h"
 #include "app/PolishQtTexts.h"
+#include "app/ProfileCommand.h"
 #include "app/UpgradeCommand.h"
 #include "app/VerifyCommand.h"
 #include "startup/ProgramFiles.h"
@@ -109,6 +110,9 @@ int runCommand(int argc, char** argv, const CommandLine& command) {
         case CommandLine::Command::Check:
             // Nothing prepared: check writes no file of the user's.
             return runCheckCommand(command, programFiles());
+        case CommandLine::Command::Profile:
+            return runProfileCommand(command,
+                                     command.showProfile ? programFiles() : preparedProgramFiles());
         case CommandLine::Command::Verify:
             return runVerifyCommand(command);
         case CommandLine::Command::Window:

@@ -170,6 +170,39 @@ TEST(CommandLineTest, ReadsTheUpgradeCommand) {
     EXPECT_FALSE(parseCommandLine({u"upgrade"_s}).scripts.has_value());
 }
 
+// The profile's values come from the line, its password never: no option takes one.
+TEST(CommandLineTest, ReadsTheProfileCommand) {
+    const CommandLine write = parseCommandLine(
+        {u"profile"_s, u"-P=Biuro"_s, u"--user"_s, u"EKSPORT"_s, u"--alias=central"_s});
+    ASSERT_EQ(write.command, Command::Profile) << write.error.toStdString();
+    EXPECT_EQ(write.startUp.profileName, u"Biuro"_s);
+    EXPECT_EQ(write.user, u"EKSPORT"_s);
+    EXPECT_EQ(write.alias, u"central"_s);
+    EXPECT_FALSE(write.showProfile);
+
+    const CommandLine show = parseCommandLine({u"profile"_s, u"--show"_s});
+    ASSERT_EQ(show.command, Command::Profile) << show.error.toStdString();
+    EXPECT_TRUE(show.showProfile);
+    EXPECT_FALSE(show.user.has_value());
+
+    const struct {
+        QStringList arguments;
+        QString error;
+    } mistakes[] = {
+        {{u"profile"_s, u"--password"_s, u"tajne"_s}, u"Nieznana opcja: --password"_s},
+        {{u"profile"_s, u"--user"_s, u"jan"_s, u"tajne"_s}, u"Nieoczekiwany argument: tajne"_s},
+        {{u"profile"_s, u"--show=tak"_s}, u"Opcja --show nie przyjmuje wartości"_s},
+        {{u"profile"_s, u"--show"_s, u"--show"_s}, u"Opcja --show podana więcej niż raz"_s},
+        {{u"profile"_s, u"--show"_s, u"--alias"_s, u"xe"_s},
+         u"Opcja --show nie zmienia profilu: podaj ją bez --user i --alias"_s},
+    };
+    for (const auto& c : mistakes) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.command, Command::Invalid) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.error, c.error) << c.arguments.join(u' ').toStdString();
+    }
+}
+
 TEST(CommandLineTest, OtherCommandsAndMistakes) {
     const struct {
         QStringList arguments;
