@@ -3,6 +3,7 @@
 #include "sql/TOraSession.h"
 #include "support/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -15,13 +16,14 @@ void setSessionTargetFromArgument(TOraSession& session, const QString& argument,
     if (argument.startsWith(u"sqlite:"_s)) {
         const QFileInfo file(argument.mid(7));
         if (file.fileName().isEmpty() || file.suffix() != u"db") {
-            throw Error(u"An SQLite database file must end with .db: %1"_s.arg(argument));
+            throw Error(u"Nazwa pliku bazy SQLite musi kończyć się na .db: %1"_s.arg(argument));
         }
         if (createFile && !file.exists()) {
+            QDir().mkpath(file.absolutePath());
             QFile empty(file.absoluteFilePath());
             if (!empty.open(QIODevice::WriteOnly)) {
-                throw Error(
-                    u"Cannot create %1: %2"_s.arg(file.absoluteFilePath(), empty.errorString()));
+                throw Error(u"Nie można utworzyć pliku %1: %2"_s.arg(file.absoluteFilePath(),
+                                                                     empty.errorString()));
             }
         }
         // A bare alias names ALIAS.db in the alias folder.
@@ -34,13 +36,22 @@ void setSessionTargetFromArgument(TOraSession& session, const QString& argument,
     if (!url.isValid() || url.scheme() != u"postgresql" || url.host().isEmpty() ||
         url.path().size() < 2) {
         throw Error(
-            u"Not a database: %1 (use sqlite:FILE.db or postgresql://USER:PASSWORD@HOST:PORT/DB)"_s
-                .arg(url.toDisplayString(QUrl::RemovePassword)));
+            u"To nie jest baza danych: %1 (oczekiwano sqlite:PLIK.db albo "
+            u"postgresql://UŻYTKOWNIK:HASŁO@HOST:PORT/BAZA)"_s.arg(
+                url.toDisplayString(QUrl::RemovePassword)));
     }
     session.SetServer(u"%1:%2/%3"_s.arg(url.host()).arg(url.port(5432)).arg(url.path().mid(1)));
     session.SetUsername(url.userName());
     session.SetPassword(url.password());
     session.SetDirect(true);
+}
+
+QString describeDatabaseArgument(const QString& argument) {
+    if (argument.startsWith(u"sqlite:"_s)) {
+        return u"sqlite:"_s +
+               QDir::toNativeSeparators(QFileInfo(argument.mid(7)).absoluteFilePath());
+    }
+    return QUrl(argument, QUrl::StrictMode).toDisplayString(QUrl::RemovePassword);
 }
 
 void reachThroughOdbc(TOraSession& session, const QString& folder) {
