@@ -40,8 +40,10 @@ as_user tallyport --help | sed -n '/^Pliki programu:/,$p'
 as_user mkdir -p "$home/.local/share/tallyport" "$home/export"
 as_user tallyport-sample-db "sqlite:$home/.local/share/tallyport/xe.db" --documents 300
 # Bounded: a connection that fails is retried for minutes.
-exported=$(as_user timeout 120 tallyport export --month 2024-03 --dir "$home/export")
-echo "Exported: $exported"
+printed=$(as_user timeout 120 tallyport export --month 2024-03 --dir "$home/export")
+echo "Exported: $printed"
+# The path, then the number of documents written: "PATH (dokumentów: N)".
+exported=${printed% (dok*}
 test -s "$exported"
 test -f "$home/.config/tallyport/Profile/Dirararo.VantoraProfil"
 # The window stays open until it is stopped: 124 is timeout's "still running".
