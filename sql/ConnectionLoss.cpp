@@ -51,11 +51,6 @@ const PGconn* postgresConnection(const QSqlDatabase& database) {
 
 }  // namespace
 
-EOraError connectionLost(const QString& cause) {
-    return EOraError(oraerr::kEndOfChannel,
-                     u"Połączenie z bazą danych zostało przerwane: "_s + cause.simplified());
-}
-
 void keepServerFarewell(const QSqlDatabase& database) {
     PGconn* connection = driverHandle<PGconn>(database, "pg_conn*");
     if (connection == nullptr) {

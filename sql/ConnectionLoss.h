@@ -9,10 +9,6 @@ struct pg_conn;
 
 namespace tallyport {
 
-// The one error for a connection that broke after it was made: "Połączenie z bazą danych zostało
-// przerwane: " and why.
-EOraError connectionLost(const QString& cause);
-
 // From now on keeps what a PostgreSQL server says as it ends the connection: said while the
 // connection is idle, libpq hands it to the notice processor, whose default prints it on
 // standard error, and the next statement learns only that there is no connection. The server's

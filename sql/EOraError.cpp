@@ -5,11 +5,28 @@
 #include <array>
 #include <utility>
 
-namespace tallyport::oraerr {
-
-namespace {
+namespace tallyport {
 
 using namespace Qt::StringLiterals;
+
+EOraError connectionLost(const QString& cause) {
+    return EOraError(oraerr::kEndOfChannel,
+                     u"Połączenie z bazą danych zostało przerwane: "_s + cause.simplified());
+}
+
+EOraError engineError(OraErrorContext context, int number, const DriverError& error,
+                      bool permanent) {
+    if (number == oraerr::kEndOfChannel && context == OraErrorContext::Statement) {
+        return connectionLost(error.message);
+    }
+    const QString& code = error.sqlState.isEmpty() ? error.nativeCode : error.sqlState;
+    return EOraError(number != 0 ? number : oraerr::kOtherEngineError, error.message.trimmed(),
+                     code, permanent);
+}
+
+namespace oraerr {
+
+namespace {
 
 using ErrorText = std::pair<QLatin1StringView, int>;
 
@@ -72,4 +89,6 @@ int fromOracleMessage(const QString& message) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-}  // namespace tallyport::oraerr
+}  // namespace oraerr
+
+}  // namespace tallyport

@@ -58,6 +58,16 @@ struct DriverError {
     QString message;
 };
 
+// The one error for a connection that broke after it was made: "Połączenie z bazą danych zostało
+// przerwane: " and why.
+EOraError connectionLost(const QString& cause);
+
+// An engine's failure as the program's error: `number` is the Oracle number that fits it (0 when
+// none does, then kOtherEngineError), and a statement that met a lost connection says so in the
+// one way connectionLost does.
+EOraError engineError(OraErrorContext context, int number, const DriverError& error,
+                      bool permanent = false);
+
 namespace oraerr {
 // The number for an SQLSTATE, PostgreSQL's own and ODBC's standard ones; 0 when none fits.
 int fromSqlState(QStringView state);
