@@ -1,9 +1,11 @@
 #include "sql/RowReader.h"
 
-#include "sql/OdbcRowReader.h"
+#include "sql/DriverHandle.h"
 #include "sql/PqRowReader.h"
 #include "sql/SqliteRowReader.h"
 #include "sql/TOraSession.h"
+#include "sql/odbc/OdbcLink.h"
+#include "sql/odbc/OdbcRowReader.h"
 
 #include <QSqlDatabase>
 
@@ -18,7 +20,12 @@ std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session) {
         return openSqliteReadConnection(connection);
     }
     // A session opens no other driver than these three.
-    return openOdbcReadConnection(connection, session.Dialect());
+    SQLHDBC odbcConnection = driverHandle<void>(connection, "void*");
+    if (odbcConnection == SQL_NULL_HDBC) {
+        throw EOraError(oraerr::kNotConnected, QStringLiteral("Brak połączenia z bazą danych"));
+    }
+    return openOdbcReadConnection(
+        std::make_shared<odbc::OdbcLink>(odbcConnection, session.Dialect()));
 }
 
 }  // namespace tallyport

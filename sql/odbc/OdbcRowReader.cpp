@@ -1,13 +1,15 @@
-#include "sql/OdbcRowReader.h"
+#include "sql/odbc/OdbcRowReader.h"
 
 #include "sql/DatabaseDialect.h"
-#include "sql/DriverHandle.h"
-#include "sql/EOraError.h"
 #include "sql/PrintedValue.h"
 #include "sql/TOraValue.h"
+#include "sql/odbc/ColumnValues.h"
+#include "sql/odbc/OdbcLink.h"
+#include "sql/odbc/ParameterValues.h"
+#include "sql/odbc/StatementHandle.h"
+#include "sql/odbc/WideText.h"
 #include "support/Error.h"
 
-#include <QDateTime>
 #include <QStringView>
 
 #include <sql.h>
@@ -22,10 +24,11 @@
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
+using odbc::ColumnForm;
+using odbc::OdbcLink;
+using odbc::StatementHandle;
 
 namespace {
-
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide characters are UTF-16");
 
 // What a block of fetched rows may take, and the most rows it holds.
 constexpr std::size_t kBlockBytes = 1 << 20;
@@ -36,65 +39,24 @@ constexpr SQLULEN kLongestBoundText = 4000;
 // Characters bound for a number or date that the driver gives as text.
 constexpr SQLULEN kPrintedNumberChars = 64;
 
-DriverError diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
-    std::array<SQLWCHAR, SQL_SQLSTATE_SIZE + 1> state{};
-    std::array<SQLWCHAR, SQL_MAX_MESSAGE_LENGTH> message{};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, 1, state.data(), &native, message.data(),
-                                      static_cast<SQLSMALLINT>(message.size()), &length))) {
-        return {{}, {}, u"Sterownik ODBC nie podał przyczyny błędu"_s};
-    }
-    length = std::clamp<SQLSMALLINT>(length, 0, static_cast<SQLSMALLINT>(message.size() - 1));
-    return {QString::number(native),
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(state.data())),
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(message.data()), length)};
-}
-
-class Statement {
-public:
-    explicit Statement(SQLHDBC connection) {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle))) {
-            const DriverError error = diagnostics(SQL_HANDLE_DBC, connection);
-            m_handle = SQL_NULL_HSTMT;
-            throw EOraError(oraerr::kNotConnected, error.message);
-        }
-    }
-    ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    SQLHSTMT handle() const { return m_handle; }
-
-private:
-    SQLHSTMT m_handle = SQL_NULL_HSTMT;
-};
-
-// How a column's values are bound: whole numbers and dates in the driver's own binary form,
-// everything else as the driver prints it in UTF-16.
-enum class ColumnForm { Integer, Timestamp, Text };
-
+// A column's values are bound in the driver's own binary form where it is a 32-bit whole number
+// or a date, and as the driver prints them in UTF-16 otherwise.
 struct BoundColumn {
     ColumnForm form;
+    SQLSMALLINT cType;
     SQLLEN valueBytes;  // one row's buffer
     std::vector<std::byte> values;
     std::vector<SQLLEN> indicators;
 };
 
-ColumnForm formOf(SQLSMALLINT type) {
-    switch (type) {
-        case SQL_TINYINT:
-        case SQL_SMALLINT:
-        case SQL_INTEGER:
-        case SQL_BIGINT:
-            return ColumnForm::Integer;
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIMESTAMP:
-        case SQL_DATE:
-        case SQL_TIMESTAMP:
-            return ColumnForm::Timestamp;
+SQLSMALLINT boundType(ColumnForm form) {
+    switch (form) {
+        case ColumnForm::Integer:
+            return SQL_C_SLONG;
+        case ColumnForm::DateTime:
+            return SQL_C_TYPE_TIMESTAMP;
         default:
-            return ColumnForm::Text;
+            return SQL_C_WCHAR;
     }
 }
 
@@ -122,30 +84,21 @@ SQLULEN boundTextUnits(SQLSMALLINT type, SQLULEN size) {
     return isCharacterType(type) ? size * 2 : std::max(kPrintedNumberChars, size + 2);
 }
 
-// A parameter's value where the driver reads it at execution.
-struct BoundParameter {
-    SQLBIGINT integer = 0;
-    std::array<SQLWCHAR, 48> text{};
-    SQLLEN indicator = 0;
-};
-
 class OdbcRowReader : public RowReader {
 public:
-    OdbcRowReader(SQLHDBC connection, const DatabaseDialect& dialect, const ReadText& statement,
-                  ReadMode mode)
-        : m_statement(connection), m_dialect(dialect), m_text(statement) {
+    OdbcRowReader(OdbcLink& link, const ReadText& statement, ReadMode mode)
+        : m_statement(link), m_text(statement) {
         if (mode == ReadMode::Result) {
-            m_kept = dialect.keptOdbcRead(keptReadName(), m_text.numberedText());
+            m_kept = link.dialect().keptOdbcRead(keptReadName(), m_text.numberedText());
         }
         if (m_kept) {
             for (const QString& preparation : m_kept->prepare) {
-                runDirectly(connection, preparation);
+                StatementHandle(link).executeDirect(preparation);
             }
             return;
         }
         m_parameters.resize(m_text.placeholderCount());
-        check(SQLPrepareW(m_statement.handle(), wide(m_text.text()),
-                          static_cast<SQLINTEGER>(m_text.text().size())));
+        m_statement.prepare(m_text.text());
     }
 
     // A read kept on the server would stay there for the connection's lifetime. A failure
@@ -154,8 +107,7 @@ public:
         if (m_kept) {
             close();
             const QString& release = m_kept->release;
-            SQLExecDirectW(m_statement.handle(), wide(release),
-                           static_cast<SQLINTEGER>(release.size()));
+            SQLExecDirectW(m_statement.get(), odbc::wideText(release), odbc::wideLength(release));
         }
     }
 
@@ -164,19 +116,13 @@ public:
 
     void run(const ReadArguments& arguments) override {
         close();
-        SQLRETURN executed = SQL_SUCCESS;
         if (m_kept) {
-            const QString text = keptRun(arguments);
-            executed = SQLExecDirectW(m_statement.handle(), wide(text),
-                                      static_cast<SQLINTEGER>(text.size()));
+            m_statement.executeDirect(keptRun(arguments));
         } else {
             for (std::size_t i = 0; i < m_parameters.size(); ++i) {
-                bindParameter(i, m_text.value(arguments, i));
+                m_parameters.bind(m_statement, i, boundValue(m_text.value(arguments, i)));
             }
-            executed = SQLExecute(m_statement.handle());
-        }
-        if (executed != SQL_NO_DATA) {
-            check(executed);
+            m_statement.execute();
         }
         m_open = true;
         if (m_columns.empty()) {
@@ -193,12 +139,10 @@ public:
         }
         m_row = 0;
         m_fetched = 0;
-        const SQLRETURN fetched = SQLFetch(m_statement.handle());
-        if (fetched == SQL_NO_DATA) {
+        if (!m_statement.fetch()) {
             close();
             return false;
         }
-        check(fetched);
         return m_fetched > 0 && checkedRow();
     }
 
@@ -208,83 +152,76 @@ public:
         if (isNull(column)) {
             return 0;
         }
-        switch (m_columns[column].form) {
+        switch (formAt(column)) {
             case ColumnForm::Integer:
                 return integerAt(column);
-            case ColumnForm::Text:
+            case ColumnForm::DateTime:
+                throw Error(u"Data w kolumnie %1 nie jest liczbą"_s.arg(column + 1));
+            default:
                 return printed(column, printedInteger);
-            case ColumnForm::Timestamp:
-                break;
         }
-        throw Error(u"Data w kolumnie %1 nie jest liczbą"_s.arg(column + 1));
     }
 
     Money money(int column) const override {
         if (isNull(column)) {
             return Money();
         }
-        switch (m_columns[column].form) {
+        switch (formAt(column)) {
             case ColumnForm::Integer:
                 return Money::fromInteger(integerAt(column));
-            case ColumnForm::Text:
+            case ColumnForm::DateTime:
+                throw Error(u"Data w kolumnie %1 nie jest kwotą"_s.arg(column + 1));
+            default:
                 return printed(column, printedMoney);
-            case ColumnForm::Timestamp:
-                break;
         }
-        throw Error(u"Data w kolumnie %1 nie jest kwotą"_s.arg(column + 1));
     }
 
     QString text(int column) const override {
         if (isNull(column)) {
             return {};
         }
-        switch (m_columns[column].form) {
+        switch (formAt(column)) {
             case ColumnForm::Integer:
                 return QString::number(integerAt(column));
-            case ColumnForm::Timestamp:
+            case ColumnForm::DateTime:
                 return oravalue::dateTimeText(timestampAt(column));
-            case ColumnForm::Text:
-                break;
+            case ColumnForm::PrintedInteger:
+            case ColumnForm::Decimal:
+                return odbc::decimalText(textAt(column).toString());
+            default:
+                return textAt(column).toString();
         }
-        return textAt(column).toString();
     }
 
     DateTime dateTime(int column) const override {
         if (isNull(column)) {
             return DateTime();
         }
-        switch (m_columns[column].form) {
-            case ColumnForm::Timestamp:
+        switch (formAt(column)) {
+            case ColumnForm::DateTime:
                 return timestampAt(column);
-            case ColumnForm::Text:
-                return printed(column, printedDateTime);
             case ColumnForm::Integer:
-                break;
+                throw Error(u"Liczba w kolumnie %1 nie jest datą"_s.arg(column + 1));
+            default:
+                return printed(column, printedDateTime);
         }
-        throw Error(u"Liczba w kolumnie %1 nie jest datą"_s.arg(column + 1));
     }
 
 private:
-    static SQLWCHAR* wide(const QString& text) {
-        return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
-    }
-
     static QString keptReadName() {
         static std::atomic<qulonglong> counter{0};
         return u"tallyport_read_"_s + QString::number(++counter);
     }
 
-    void runDirectly(SQLHDBC connection, const QString& text) const {
-        const Statement statement(connection);
-        if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), wide(text),
-                                          static_cast<SQLINTEGER>(text.size())))) {
-            throw m_dialect.toOraError(OraErrorContext::Statement,
-                                       diagnostics(SQL_HANDLE_STMT, statement.handle()));
+    static QVariant boundValue(const std::variant<qint64, BoundDateTime>& value) {
+        if (const qint64* key = std::get_if<qint64>(&value)) {
+            return QVariant(*key);
         }
+        return QVariant::fromValue(std::get<BoundDateTime>(value));
     }
 
     // The kept read's run with its values written in: keys as numbers, the period's ends as
-    // quoted text in the form the dialect binds them.
+    // quoted text in the form the link binds them.
     QString keptRun(const ReadArguments& arguments) const {
         QStringList values;
         for (std::size_t i = 0; i < m_text.placeholderCount(); ++i) {
@@ -293,63 +230,28 @@ private:
                 values << QString::number(*key);
                 continue;
             }
-            QString text =
-                m_dialect.bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value)))
-                    .toString();
+            QString text = m_statement.link().dateTimeText(std::get<BoundDateTime>(value));
             values << u'\'' + text.replace(u'\'', u"''"_s) + u'\'';
         }
         return values.isEmpty() ? m_kept->run : m_kept->run + u'(' + values.join(u", "_s) + u')';
     }
 
-    void check(SQLRETURN result) const {
-        if (!SQL_SUCCEEDED(result)) {
-            raise();
-        }
-    }
-
-    [[noreturn]] void raise() const {
-        throw m_dialect.toOraError(OraErrorContext::Statement,
-                                   diagnostics(SQL_HANDLE_STMT, m_statement.handle()));
-    }
-
     // A statement's cursor must be closed before it runs again.
     void close() {
         if (m_open) {
-            SQLFreeStmt(m_statement.handle(), SQL_CLOSE);
+            m_statement.closeCursor();
             m_open = false;
         }
         m_fetched = 0;
         m_row = 0;
     }
 
-    // A key as a whole number; the period's ends as text in the form the dialect binds them.
-    void bindParameter(std::size_t index, const std::variant<qint64, BoundDateTime>& value) {
-        BoundParameter& parameter = m_parameters[index];
-        const auto number = static_cast<SQLUSMALLINT>(index + 1);
-        if (const qint64* key = std::get_if<qint64>(&value)) {
-            parameter.integer = *key;
-            check(SQLBindParameter(m_statement.handle(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
-                                   SQL_BIGINT, 0, 0, &parameter.integer, 0, nullptr));
-            return;
-        }
-        const QString text =
-            m_dialect.bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value))).toString();
-        if (static_cast<std::size_t>(text.size()) >= parameter.text.size()) {
-            throw Error(u"Za długi parametr odczytu: %1"_s.arg(text));
-        }
-        std::memcpy(parameter.text.data(), text.utf16(), text.size() * sizeof(SQLWCHAR));
-        parameter.indicator = static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
-        check(SQLBindParameter(m_statement.handle(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                               SQL_WVARCHAR, static_cast<SQLULEN>(text.size()), 0,
-                               parameter.text.data(), parameter.indicator, &parameter.indicator));
-    }
-
     // Binds every column for blocks of rows that fit kBlockBytes; the bindings hold for every
     // later run of the statement.
     void bindColumns() {
-        const SQLHSTMT handle = m_statement.handle();
+        const SQLHSTMT handle = m_statement.get();
         SQLSMALLINT count = 0;
-        check(SQLNumResultCols(handle, &count));
+        m_statement.check(SQLNumResultCols(handle, &count));
         std::size_t rowBytes = 0;
         m_columns.resize(static_cast<std::size_t>(count));
         for (SQLUSMALLINT i = 0; i < count; ++i) {
@@ -360,18 +262,20 @@ private:
             // PostgreSQL's driver fails without room for the name, which is not needed here.
             std::array<SQLWCHAR, 128> name{};
             SQLSMALLINT nameLength = 0;
-            check(SQLDescribeColW(handle, i + 1, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                                  &nameLength, &type, &size, &digits, &nullable));
+            m_statement.check(SQLDescribeColW(handle, i + 1, name.data(),
+                                              static_cast<SQLSMALLINT>(name.size()), &nameLength,
+                                              &type, &size, &digits, &nullable));
             BoundColumn& column = m_columns[i];
-            column.form = formOf(type);
-            switch (column.form) {
-                case ColumnForm::Integer:
-                    column.valueBytes = sizeof(SQLBIGINT);
+            column.form = odbc::columnForm(type);
+            column.cType = boundType(column.form);
+            switch (column.cType) {
+                case SQL_C_SLONG:
+                    column.valueBytes = sizeof(SQLINTEGER);
                     break;
-                case ColumnForm::Timestamp:
+                case SQL_C_TYPE_TIMESTAMP:
                     column.valueBytes = sizeof(SQL_TIMESTAMP_STRUCT);
                     break;
-                case ColumnForm::Text:
+                default:
                     column.valueBytes =
                         static_cast<SQLLEN>((boundTextUnits(type, size) + 1) * sizeof(SQLWCHAR));
                     break;
@@ -381,28 +285,25 @@ private:
         const std::size_t rows = std::clamp<std::size_t>(
             kBlockBytes / std::max<std::size_t>(rowBytes, 1), 1, kMostBlockRows);
         m_rowStatus.resize(rows);
-        check(SQLSetStmtAttr(handle, SQL_ATTR_ROW_BIND_TYPE,
-                             reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
-        check(
+        m_statement.check(SQLSetStmtAttr(handle, SQL_ATTR_ROW_BIND_TYPE,
+                                         reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
+        m_statement.check(
             SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0));
-        check(SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0));
-        check(SQLSetStmtAttr(handle, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0));
+        m_statement.check(SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0));
+        m_statement.check(SQLSetStmtAttr(handle, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0));
         for (SQLUSMALLINT i = 0; i < count; ++i) {
             BoundColumn& column = m_columns[i];
             column.values.resize(rows * static_cast<std::size_t>(column.valueBytes));
             column.indicators.resize(rows);
-            const SQLSMALLINT cType = column.form == ColumnForm::Integer     ? SQL_C_SBIGINT
-                                      : column.form == ColumnForm::Timestamp ? SQL_C_TYPE_TIMESTAMP
-                                                                             : SQL_C_WCHAR;
-            check(SQLBindCol(handle, i + 1, cType, column.values.data(), column.valueBytes,
-                             column.indicators.data()));
+            m_statement.check(SQLBindCol(handle, i + 1, column.cType, column.values.data(),
+                                         column.valueBytes, column.indicators.data()));
         }
     }
 
     // A row the driver could not convert stops the read with its reason.
     bool checkedRow() const {
         if (m_rowStatus[m_row] == SQL_ROW_ERROR) {
-            raise();
+            m_statement.raise();
         }
         return true;
     }
@@ -416,8 +317,10 @@ private:
         return bound.values.data() + m_row * static_cast<std::size_t>(bound.valueBytes);
     }
 
+    ColumnForm formAt(int column) const { return m_columns[static_cast<std::size_t>(column)].form; }
+
     qint64 integerAt(int column) const {
-        SQLBIGINT value = 0;
+        SQLINTEGER value = 0;
         std::memcpy(&value, valueAt(column), sizeof value);
         return value;
     }
@@ -425,10 +328,7 @@ private:
     DateTime timestampAt(int column) const {
         SQL_TIMESTAMP_STRUCT value{};
         std::memcpy(&value, valueAt(column), sizeof value);
-        const QDate date(value.year, value.month, value.day);
-        const QTime time(value.hour, value.minute, value.second,
-                         static_cast<int>(value.fraction / 1'000'000));
-        return DateTime::fromQDateTime(QDateTime(date, time, Qt::UTC));
+        return DateTime::fromQDateTime(odbc::timestampClock(value));
     }
 
     QStringView textAt(int column) const {
@@ -458,11 +358,10 @@ private:
         return decode(narrow.data(), static_cast<int>(value.size()));
     }
 
-    Statement m_statement;
-    const DatabaseDialect& m_dialect;
+    StatementHandle m_statement;
     ReadText m_text;
     std::optional<DatabaseDialect::KeptRead> m_kept;
-    std::vector<BoundParameter> m_parameters;  // of a read the driver prepares
+    odbc::ParameterValues m_parameters;  // of a read the driver prepares
     std::vector<BoundColumn> m_columns;
     std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;
@@ -472,28 +371,21 @@ private:
 
 class OdbcReadConnection : public ReadConnection {
 public:
-    OdbcReadConnection(SQLHDBC connection, const DatabaseDialect& dialect)
-        : m_connection(connection), m_dialect(dialect) {}
+    explicit OdbcReadConnection(std::shared_ptr<OdbcLink> link) : m_link(std::move(link)) {}
 
     // Each statement has its own cursor on the connection, so a walk needs nothing else.
     std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
-        return std::make_unique<OdbcRowReader>(m_connection, m_dialect, statement, mode);
+        return std::make_unique<OdbcRowReader>(*m_link, statement, mode);
     }
 
 private:
-    SQLHDBC m_connection;
-    const DatabaseDialect& m_dialect;
+    std::shared_ptr<OdbcLink> m_link;
 };
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openOdbcReadConnection(const QSqlDatabase& database,
-                                                       const DatabaseDialect& dialect) {
-    SQLHDBC connection = driverHandle<void>(database, "void*");
-    if (connection == SQL_NULL_HDBC) {
-        throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
-    }
-    return std::make_unique<OdbcReadConnection>(connection, dialect);
+std::unique_ptr<ReadConnection> openOdbcReadConnection(std::shared_ptr<odbc::OdbcLink> link) {
+    return std::make_unique<OdbcReadConnection>(std::move(link));
 }
 
 }  // namespace tallyport
