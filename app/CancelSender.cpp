@@ -1,6 +1,6 @@
 #include "app/CancelSender.h"
 
-#include "sql/StatementCancel.h"
+#include "sql/TOraSession.h"
 
 #include <cerrno>
 
@@ -27,8 +27,7 @@ struct CancelSender::Wake {
 static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
 StatementCancelTarget statementCancelOf(TOraSession& session) {
-    auto statement = std::make_shared<const StatementCancel>(session);
-    return [statement] { statement->cancel(); };
+    return session.StatementCancel();
 }
 
 CancelSender::CancelSender(StatementCancelTarget target)

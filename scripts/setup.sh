@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+    qt6-base-dev
     unixodbc unixodbc-dev
     qt6-translations-l10n
     libgtest-dev libgmock-dev

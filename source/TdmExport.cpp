@@ -150,7 +150,7 @@ ReadConnection& TdmExport::reads() {
         m_ownsTransaction = true;
     }
     if (!m_reads) {
-        m_reads = openReadConnection(m_session);
+        m_reads = m_session.OpenReads();
     }
     return *m_reads;
 }

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "sql/EOraError.h"
-
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <optional>
 
 namespace tallyport {
-
-class TOraSession;
 
 // Column types that the central schema's definitions name by their meaning.
 enum class ColumnKind {
@@ -21,9 +16,10 @@ enum class ColumnKind {
     GeneratedKey,  // an integer primary key that the database assigns on insert
 };
 
-// What differs between the databases the program reads: SQLite, PostgreSQL and Oracle. The
-// statements of the program are written once in portable SQL; everything that cannot be is
-// asked of the session's dialect, so that no caller picks behaviour by database.
+// The SQL text that differs between the databases the program reads: SQLite, PostgreSQL and
+// Oracle. The statements of the program are written once in portable SQL; every text that cannot
+// be is asked of the session's dialect, so that no caller picks behaviour by database. How values
+// are bound and errors numbered belongs to each engine's connection.
 class DatabaseDialect {
 public:
     virtual ~DatabaseDialect() = default;
@@ -40,9 +36,6 @@ public:
     // Run right after a transaction starts, to make it one read-only state of the database;
     // empty when the transaction itself is that.
     virtual QString snapshotStatement() const = 0;
-    // How long a statement may run or wait for a lock, in whole seconds (0: the database's
-    // default); empty when the database has no such setting of the session.
-    virtual QString timeoutStatement(int seconds) const = 0;
 
     // Catalogue questions about the objects of the session's own schema. Objects: parameter
     // :object_type (TABLE, VIEW, INDEX, SEQUENCE, TRIGGER, PROCEDURE, FUNCTION), column
@@ -57,9 +50,6 @@ public:
     // The next value of the named sequence: one row, column ID; empty where the database has
     // no sequences. The name must be checked by the caller: it is written into the text.
     virtual QString sequenceValueStatement(const QString& /*sequence*/) const { return {}; }
-    // Whether "INSERT ... RETURNING col INTO :param" can hand values back; without it the
-    // clause is left out and the parameters keep what they were given.
-    virtual bool returnsInsertedValues() const { return true; }
 
     // The type to declare a column of this kind with.
     virtual QString columnType(ColumnKind kind) const = 0;
@@ -72,10 +62,6 @@ public:
     // characters of any kind it surely holds, less than DECLARED for a length in bytes). Empty
     // when the database does not enforce declared lengths.
     virtual QString textColumnLengthStatement() const = 0;
-
-    // The value as the database's driver should bind it: exact money, date-times in the form
-    // the database compares.
-    virtual QVariant bindingValue(const QVariant& value) const = 0;
 
     // A read run many times through ODBC, kept prepared on the server under `name`: where the
     // database's driver sends every run as a new statement with its values written in, for the
@@ -92,15 +78,6 @@ public:
                                                  const QString& /*numberedText*/) const {
         return std::nullopt;
     }
-
-    // The Oracle error number for an error of the database's driver; 0 when none fits.
-    virtual int errorNumber(OraErrorContext context, const DriverError& error) const = 0;
-    // Whether waiting cannot mend a failed connection (a database file that is missing, damaged
-    // or no database).
-    virtual bool connectFailureIsPermanent(const DriverError&) const { return false; }
-
-    // The driver's error as an EOraError with the Oracle number (or kOtherEngineError).
-    EOraError toOraError(OraErrorContext context, const DriverError& error) const;
 };
 
 const DatabaseDialect& sqliteDialect();

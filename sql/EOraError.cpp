@@ -83,6 +83,16 @@ int fromLibpqMessage(const QString& message) {
     return 0;
 }
 
+int fromPostgres(QStringView state, const QString& message) {
+    if (const int number = fromSqlState(state)) {
+        return number;
+    }
+    if (state == u"42704" && message.contains(u"index \""_s)) {
+        return kIndexNotFound;  // 42704 is any missing object
+    }
+    return fromLibpqMessage(message);
+}
+
 int fromOracleMessage(const QString& message) {
     static const QRegularExpression oraNumber(u"ORA-(\\d{5})"_s);
     const QRegularExpressionMatch match = oraNumber.match(message);

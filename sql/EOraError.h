@@ -73,6 +73,9 @@ namespace oraerr {
 int fromSqlState(QStringView state);
 // The number for a connection failure that the PostgreSQL client reports as text only.
 int fromLibpqMessage(const QString& message);
+// The number for a PostgreSQL server's error, reached through libpq or ODBC: by its SQLSTATE,
+// else by the client's text; 0 when none fits.
+int fromPostgres(QStringView state, const QString& message);
 // The number in an Oracle message ("ORA-00955: ..."); 0 when it holds none.
 int fromOracleMessage(const QString& message);
 }  // namespace oraerr

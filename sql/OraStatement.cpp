@@ -1,10 +1,6 @@
 #include "sql/OraStatement.h"
 
-#include "sql/DatabaseDialect.h"
-#include "sql/TOraSession.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "sql/EngineConnection.h"
 
 namespace tallyport {
 
@@ -27,7 +23,7 @@ T* findByName(const std::vector<std::unique_ptr<T>>& items, QStringView name) {
 struct OraStatement::PreparedStatement {
     QString text;
     QStringList parameterOrder;
-    QSqlQuery query;
+    std::unique_ptr<EngineStatement> statement;
 };
 
 OraStatement::OraStatement(TOraSession* session) {
@@ -135,37 +131,23 @@ const QString& OraStatement::expandedSQL() const {
     return m_expanded->text;
 }
 
-QSqlQuery& OraStatement::run(const QString& text) {
+EngineStatement& OraStatement::run(const QString& text) {
     TOraSession& owner = session();
-    QSqlDatabase& database = owner.database();
     owner.applyTimeout(m_commandTimeout);
-    const bool preparedAlready = m_prepared && m_prepared->text == text;
-    if (!preparedAlready && sqltext::parameterNames(text).isEmpty()) {
-        // Run as it is: PostgreSQL prepares only queries and DML, not DDL.
-        m_unprepared = std::make_unique<QSqlQuery>(database);
-        m_unprepared->setForwardOnly(true);
-        m_unprepared->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_unprepared->exec(text)) {
-            owner.raise(OraErrorContext::Statement, m_unprepared->lastError(), m_unprepared.get());
-        }
-        return *m_unprepared;
-    }
-    PreparedStatement& statement = prepared(text);
-    for (qsizetype i = 0; i < statement.parameterOrder.size(); ++i) {
-        const QString& name = statement.parameterOrder[i];
+    PreparedStatement& prepared = this->prepared(text);
+    std::vector<QVariant> values;
+    values.reserve(static_cast<std::size_t>(prepared.parameterOrder.size()));
+    for (const QString& name : prepared.parameterOrder) {
         const TOraParam* param = findParam(name);
         if (param == nullptr || !param->Bound()) {
             owner.m_lastError = oraerr::kNotAllVariablesBound;
             throw EOraError(oraerr::kNotAllVariablesBound,
                             u"Parametr :%1 nie ma wartości"_s.arg(name));
         }
-        statement.query.bindValue(static_cast<int>(i),
-                                  owner.Dialect().bindingValue(param->Value()));
+        values.push_back(param->Value());
     }
-    if (!statement.query.exec()) {
-        owner.raise(OraErrorContext::Statement, statement.query.lastError(), &statement.query);
-    }
-    return statement.query;
+    guarded([&] { prepared.statement->execute(values); });
+    return *prepared.statement;
 }
 
 OraStatement::PreparedStatement& OraStatement::prepared(const QString& text) {
@@ -174,26 +156,18 @@ OraStatement::PreparedStatement& OraStatement::prepared(const QString& text) {
     }
     releasePrepared();
     TOraSession& owner = session();
+    EngineConnection& engine = owner.connection();
     sqltext::PositionalStatement positional = sqltext::toPositional(text);
-    QSqlQuery query(owner.database());
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(positional.text)) {
-        owner.raise(OraErrorContext::Statement, query.lastError(), &query);
-    }
+    std::unique_ptr<EngineStatement> statement =
+        guarded([&] { return engine.prepare(positional.text); });
     m_prepared = std::make_unique<PreparedStatement>(
-        PreparedStatement{text, positional.parameterOrder, std::move(query)});
+        PreparedStatement{text, positional.parameterOrder, std::move(statement)});
     return *m_prepared;
-}
-
-void OraStatement::raise(const QSqlError& error, const QSqlQuery* failed) const {
-    session().raise(OraErrorContext::Statement, error, failed);
 }
 
 void OraStatement::releasePrepared() {
     preparedReleasing();
     m_prepared.reset();
-    m_unprepared.reset();
 }
 
 TOraParam* OraStatement::findParam(QStringView name) const {

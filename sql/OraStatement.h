@@ -2,6 +2,7 @@
 
 #include "sql/EOraError.h"
 #include "sql/SqlText.h"
+#include "sql/TOraSession.h"
 #include "sql/TOraValue.h"
 
 #include <QString>
@@ -11,12 +12,9 @@
 #include <optional>
 #include <vector>
 
-class QSqlError;
-class QSqlQuery;
-
 namespace tallyport {
 
-class TOraSession;
+class EngineStatement;
 
 // A ":Name" parameter. It must be given a value (null included) before the statement runs.
 class TOraParam : public TOraValue {
@@ -80,7 +78,7 @@ public:
     QStringList ParameterNames() const;
 
     // Seconds a statement may run or wait for a lock, as the database allows (see
-    // DatabaseDialect::timeoutStatement); 0 means the database's default.
+    // EngineConnection::setStatementTimeout); 0 means the database's default.
     void SetCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int CommandTimeout() const { return m_commandTimeout; }
 
@@ -96,13 +94,15 @@ protected:
     // The text handed to the engine; commands cut Oracle's "INTO :params" here.
     virtual QString runnableText() const { return expandedSQL(); }
     // Runs the text with every parameter bound; raises EOraError on failure.
-    QSqlQuery& run(const QString& text);
+    EngineStatement& run(const QString& text);
+    // Runs `work` on the statement that `run` returned, keeping the number of a failure as the
+    // session's LastError.
+    template <typename Work>
+    decltype(auto) guarded(Work&& work) const;
     // Called when the text changes or the session goes away, before the change.
     virtual void statementChanging() {}
-    // Called before the driver query that `run` returned is dropped.
+    // Called before the statement that `run` returned is dropped.
     virtual void preparedReleasing() {}
-    // Raises EOraError for a failure of the driver query that `run` returned.
-    [[noreturn]] void raise(const QSqlError& error, const QSqlQuery* failed = nullptr) const;
 
 private:
     friend class TOraSession;
@@ -125,8 +125,12 @@ private:
     std::vector<std::unique_ptr<TOraMacro>> m_macros;
     int m_commandTimeout = 0;
     std::unique_ptr<PreparedStatement> m_prepared;
-    std::unique_ptr<QSqlQuery> m_unprepared;
     mutable std::optional<ExpandedText> m_expanded;
 };
+
+template <typename Work>
+decltype(auto) OraStatement::guarded(Work&& work) const {
+    return session().guarded(std::forward<Work>(work));
+}
 
 }  // namespace tallyport

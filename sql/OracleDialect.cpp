@@ -1,5 +1,4 @@
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraValue.h"
 
 namespace tallyport {
 
@@ -28,8 +27,6 @@ public:
     }
     // Oracle's reads are consistent within a read-only transaction.
     QString snapshotStatement() const override { return u"SET TRANSACTION READ ONLY"_s; }
-    // A session of Oracle has no statement time-out to set.
-    QString timeoutStatement(int) const override { return {}; }
 
     QString userObjectsStatement() const override {
         return uR"(
@@ -58,8 +55,6 @@ SELECT 1
     QString sequenceValueStatement(const QString& sequence) const override {
         return u"SELECT %1.NEXTVAL AS ID FROM DUAL"_s.arg(sequence);
     }
-    // The driver cannot be relied on to hand back RETURNING ... INTO values.
-    bool returnsInsertedValues() const override { return false; }
 
     QString columnType(ColumnKind kind) const override {
         switch (kind) {
@@ -90,32 +85,6 @@ SELECT CHAR_LENGTH AS DECLARED,
  WHERE TABLE_NAME = UPPER(:table_name)
    AND COLUMN_NAME = UPPER(:column_name)
    AND CHAR_LENGTH > 0)"_s;
-    }
-
-    // Amounts as text in the session's number format; date-times as whole seconds in its date
-    // format, never rounded into the next second.
-    QVariant bindingValue(const QVariant& value) const override {
-        if (oravalue::isMoney(value)) {
-            return oravalue::moneyText(value.value<Money>());
-        }
-        if (oravalue::isBoundDateTime(value)) {
-            return oravalue::wholeSecondText(value.value<BoundDateTime>());
-        }
-        return value;
-    }
-
-    // Oracle's driver gives the ORA number as its native code and in its message; the ODBC
-    // SQLSTATE is the last resort.
-    int errorNumber(OraErrorContext, const DriverError& error) const override {
-        bool numeric = false;
-        const int native = error.nativeCode.toInt(&numeric);
-        if (numeric && native > 0) {
-            return native;
-        }
-        if (const int number = oraerr::fromOracleMessage(error.message)) {
-            return number;
-        }
-        return oraerr::fromSqlState(error.sqlState);
     }
 };
 

@@ -1,5 +1,4 @@
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraValue.h"
 
 namespace tallyport {
 
@@ -7,7 +6,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A PostgreSQL server, through Qt's own driver or through ODBC.
+// A PostgreSQL server, through libpq or through ODBC.
 class PostgresDialect : public DatabaseDialect {
 public:
     QString name() const override { return u"PostgreSQL"_s; }
@@ -15,10 +14,6 @@ public:
     QString serverVersionStatement() const override { return u"SHOW server_version"_s; }
     QString snapshotStatement() const override {
         return u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s;
-    }
-    // Whole seconds from the program's own settings; nothing from outside reaches this text.
-    QString timeoutStatement(int seconds) const override {
-        return u"SET statement_timeout = %1"_s.arg(qint64(seconds) * 1000);
     }
 
     QString userObjectsStatement() const override {
@@ -87,7 +82,6 @@ SELECT CHARACTER_MAXIMUM_LENGTH AS DECLARED, CHARACTER_MAXIMUM_LENGTH AS HOLDS
    AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL)"_s;
     }
 
-    // numeric takes the exact decimal text.
     // PostgreSQL's ODBC driver writes a statement's values into its text and runs it as a new
     // cursor each time; the keyed reads of an export, a thousand keys a run, were planned anew
     // on every run. Prepared once and run by EXECUTE (which the driver sends without a cursor),
@@ -98,34 +92,6 @@ SELECT CHARACTER_MAXIMUM_LENGTH AS DECLARED, CHARACTER_MAXIMUM_LENGTH AS HOLDS
             {postgresOnePlanStatement(), u"PREPARE "_s + name + u" AS "_s + numberedText},
             u"EXECUTE "_s + name,
             u"DEALLOCATE "_s + name};
-    }
-
-    QVariant bindingValue(const QVariant& value) const override {
-        if (oravalue::isMoney(value)) {
-            return oravalue::moneyText(value.value<Money>());
-        }
-        if (oravalue::isBoundDateTime(value)) {
-            return oravalue::dateTimeText(value.value<BoundDateTime>().value);
-        }
-        return value;
-    }
-
-    // The client reports connection failures as text; once connected, errors carry an
-    // SQLSTATE (Qt's driver gives it as the native code, ODBC in its own field).
-    int errorNumber(OraErrorContext context, const DriverError& error) const override {
-        const QString& state = error.sqlState.isEmpty() ? error.nativeCode : error.sqlState;
-        if (context == OraErrorContext::Connect) {
-            if (const int number = oraerr::fromLibpqMessage(error.message)) {
-                return number;
-            }
-        }
-        if (const int number = oraerr::fromSqlState(state)) {
-            return number;
-        }
-        if (state == u"42704" && error.message.contains(u"index \""_s)) {
-            return oraerr::kIndexNotFound;  // 42704 is any missing object
-        }
-        return oraerr::fromLibpqMessage(error.message);
     }
 };
 

@@ -10,8 +10,6 @@
 
 namespace tallyport {
 
-class TOraSession;
-
 // One read statement of the export, prepared once and run any number of times, its rows read
 // forward by column position (the order of the select list). A null value reads as "", 0,
 // money 0 and the zero date-time. Database errors raise EOraError.
@@ -44,17 +42,12 @@ enum class ReadMode {
     Walk
 };
 
-// The engine's own way to run the export's reads on a session's open connection. Its readers
-// must not outlive it, nor it the session's connection.
+// The engine's own way to run the export's reads on a session's open connection
+// (TOraSession::OpenReads). Its readers must not outlive it, nor it the session's connection.
 class ReadConnection {
 public:
     virtual ~ReadConnection() = default;
     virtual std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) = 0;
 };
-
-// libpq on a PostgreSQL connection of Qt's own driver, whose client costs several times
-// libpq's on the same rows; the SQLite library on a SQLite connection; the ODBC API on an ODBC
-// connection.
-std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
 }  // namespace tallyport

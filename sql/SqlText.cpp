@@ -440,6 +440,27 @@ PositionalStatement toPositional(QStringView sql) {
     return result;
 }
 
+QString numberPlaceholders(QStringView positional) {
+    QString numbered;
+    numbered.reserve(positional.size());
+    int count = 0;
+    for (const Segment& segment : segments(positional)) {
+        const QStringView text = positional.mid(segment.begin, segment.end - segment.begin);
+        if (segment.kind != SegmentKind::Code) {
+            numbered += text;
+            continue;
+        }
+        for (const QChar c : text) {
+            if (c == u'?') {
+                numbered += u'$' + QString::number(++count);
+            } else {
+                numbered += c;
+            }
+        }
+    }
+    return numbered;
+}
+
 std::optional<ReturningInto> splitReturningInto(QStringView sql) {
     const QList<Word> words = codeWords(sql);
     qsizetype returning = -1;

@@ -30,6 +30,10 @@ struct PositionalStatement {
 // Prepares a text for the drivers' positional binding. A trailing semicolon is dropped.
 PositionalStatement toPositional(QStringView sql);
 
+// The "?" placeholders of a positional text as "$1", "$2", ..., as a PostgreSQL server takes
+// them; a question mark in a literal or a comment stays.
+QString numberPlaceholders(QStringView positional);
+
 struct ReturningInto {
     QString statement;      // the text up to and including the RETURNING list
     QString withoutClause;  // the text before RETURNING

@@ -1,7 +1,4 @@
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraValue.h"
-
-#include <array>
 
 namespace tallyport {
 
@@ -9,40 +6,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// SQLite's primary result codes (of an extended result code's low byte).
-constexpr int kBusy = 5;
-constexpr int kLocked = 6;
-constexpr int kInterrupt = 9;
-constexpr int kCorrupt = 11;
-constexpr int kCantOpen = 14;
-constexpr int kNotADatabase = 26;
-
-// Qt's SQLite driver waits this long for a lock unless told otherwise.
-constexpr int kDefaultBusyMs = 5000;
-
-std::optional<int> primaryCode(const DriverError& error) {
-    bool numeric = false;
-    const int code = error.nativeCode.toInt(&numeric);
-    return numeric ? std::optional<int>(code & 0xff) : std::nullopt;
-}
-
-// SQLite tells the schema errors that upgrade scripts meet when run twice by their text only.
-int fromMessage(const QString& message) {
-    static const std::array<std::pair<QLatin1StringView, int>, 4> kTexts{{
-        {"duplicate column name"_L1, oraerr::kColumnExists},
-        {"already exists"_L1, oraerr::kNameInUse},
-        {"already another table or index"_L1, oraerr::kNameInUse},
-        {"no such index"_L1, oraerr::kIndexNotFound},
-    }};
-    for (const auto& [text, number] : kTexts) {
-        if (message.contains(text, Qt::CaseInsensitive)) {
-            return number;
-        }
-    }
-    return 0;
-}
-
-// The embedded database: a file opened through Qt's SQLite driver.
+// The embedded database: a file opened through the SQLite library.
 class SqliteDialect : public DatabaseDialect {
 public:
     QString name() const override { return u"SQLite"_s; }
@@ -57,11 +21,6 @@ public:
     // The snapshot is the read lock, taken at the first read and held to the end; in the
     // rollback journal mode it also holds off other connections' commits for that long.
     QString snapshotStatement() const override { return {}; }
-    // SQLite has no statement time-out; a statement waits this long for another one's lock.
-    QString timeoutStatement(int seconds) const override {
-        return u"PRAGMA busy_timeout = %1"_s.arg(seconds > 0 ? qint64(seconds) * 1000
-                                                             : kDefaultBusyMs);
-    }
 
     QString userObjectsStatement() const override {
         return uR"(
@@ -106,40 +65,6 @@ SELECT 1
         return {};
     }
     QString textColumnLengthStatement() const override { return {}; }
-
-    // A text compared with an unaffiliated number is compared as text, so money is bound as
-    // the number, which reads back rounded to money.
-    QVariant bindingValue(const QVariant& value) const override {
-        if (oravalue::isMoney(value)) {
-            return value.value<Money>().toDouble();
-        }
-        if (oravalue::isBoundDateTime(value)) {
-            return oravalue::dateTimeText(value.value<BoundDateTime>().value);
-        }
-        return value;
-    }
-
-    int errorNumber(OraErrorContext context, const DriverError& error) const override {
-        switch (primaryCode(error).value_or(0)) {
-            case kBusy:
-            case kLocked:
-                return oraerr::kResourceBusy;
-            case kInterrupt:
-                return oraerr::kOperationCancelled;
-            case kCantOpen:
-                if (context == OraErrorContext::Connect) {
-                    return oraerr::kUnknownService;
-                }
-                break;
-            default:
-                break;
-        }
-        return fromMessage(error.message);
-    }
-    bool connectFailureIsPermanent(const DriverError& error) const override {
-        const int code = primaryCode(error).value_or(0);
-        return code == kCorrupt || code == kCantOpen || code == kNotADatabase;
-    }
 };
 
 }  // namespace

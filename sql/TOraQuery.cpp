@@ -1,10 +1,7 @@
 #include "sql/TOraQuery.h"
 
+#include "sql/EngineConnection.h"
 #include "sql/TOraSQL.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace tallyport {
 
@@ -39,16 +36,16 @@ void TOraField::Assign(const QVariant& value) {
 
 void TOraQuery::Open() {
     Close();
-    QSqlQuery& query = run(runnableText());
-    const QSqlRecord record = query.record();
-    bool sameColumns = static_cast<int>(m_fields.size()) == record.count();
-    for (int i = 0; sameColumns && i < record.count(); ++i) {
-        sameColumns = m_fields[i]->FieldName() == record.fieldName(i);
+    EngineStatement& query = run(runnableText());
+    const int columns = query.columnCount();
+    bool sameColumns = static_cast<int>(m_fields.size()) == columns;
+    for (int i = 0; sameColumns && i < columns; ++i) {
+        sameColumns = m_fields[i]->FieldName() == query.columnName(i);
     }
     if (!sameColumns) {
         m_fields.clear();
-        for (int i = 0; i < record.count(); ++i) {
-            m_fields.push_back(std::make_unique<TOraField>(*this, i, record.fieldName(i)));
+        for (int i = 0; i < columns; ++i) {
+            m_fields.push_back(std::make_unique<TOraField>(*this, i, query.columnName(i)));
         }
     }
     m_state = DataSetState::Browse;
@@ -61,22 +58,25 @@ void TOraQuery::Open() {
     First();
 }
 
-void TOraQuery::fetchAll(QSqlQuery& query) {
+void TOraQuery::fetchAll(EngineStatement& query) {
     const int columns = static_cast<int>(m_fields.size());
-    while (query.next()) {
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) {
-            row.append(query.value(i));
-        }
-        m_rows.push_back(std::move(row));
-    }
-    const QSqlError error = query.lastError();
-    if (error.isValid()) {
+    try {
+        guarded([&] {
+            while (query.next()) {
+                QList<QVariant> row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i) {
+                    row.append(query.value(i));
+                }
+                m_rows.push_back(std::move(row));
+            }
+        });
+    } catch (const EOraError&) {
         Close();
-        raiseAndFinish(error, query);
+        query.close();
+        throw;
     }
-    query.finish();  // releases SQLite's read lock at once
+    query.close();  // releases SQLite's read lock at once
 }
 
 void TOraQuery::fetchNext() {
@@ -84,14 +84,15 @@ void TOraQuery::fetchNext() {
         m_eof = true;
         return;
     }
-    if (!m_cursor->next()) {
-        const QSqlError error = m_cursor->lastError();
+    bool fetched = false;
+    try {
+        fetched = guarded([&] { return m_cursor->next(); });
+    } catch (const EOraError&) {
         m_eof = true;
-        if (error.isValid()) {
-            QSqlQuery& cursor = *m_cursor;
-            m_cursor = nullptr;
-            raiseAndFinish(error, cursor);
-        }
+        endCursor();
+        throw;
+    }
+    if (!fetched) {
         endCursor();
         m_eof = true;
         return;
@@ -107,25 +108,15 @@ void TOraQuery::fetchNext() {
     m_eof = false;
 }
 
-// The error is read from the driver query before finishing it drops the details.
-void TOraQuery::raiseAndFinish(const QSqlError& error, QSqlQuery& query) {
-    try {
-        raise(error, &query);
-    } catch (...) {
-        query.finish();
-        throw;
-    }
-}
-
 void TOraQuery::endCursor() {
     if (m_cursor != nullptr) {
-        m_cursor->finish();
+        m_cursor->close();
         m_cursor = nullptr;
     }
 }
 
 void TOraQuery::preparedReleasing() {
-    m_cursor = nullptr;  // the driver query goes with the prepared statement
+    m_cursor = nullptr;  // the engine's statement goes with the prepared statement
 }
 
 void TOraQuery::SetUniDirectional(bool uniDirectional) {

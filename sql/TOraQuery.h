@@ -40,10 +40,8 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 // value) and ":OLD_FIELD" (the value read), the insert statement sees ":FIELD".
 //
 // Unidirectional, the query holds only the current row: each Next reads the next one from the
-// driver, so a walk over a large result needs no memory for it. Such a query is read once from
-// the top: First only before the first Next, no Locate, no editing; RecordCount counts the rows
-// read so far. On PostgreSQL the open walk owns the connection: run no other statement of the
-// session until it reaches Eof or is closed.
+// engine's statement. Such a query is read once from the top: First only before the first Next,
+// no Locate, no editing; RecordCount counts the rows read so far.
 class TOraQuery : public OraStatement {
 public:
     explicit TOraQuery(TOraSession* session = nullptr) : OraStatement(session) {}
@@ -92,11 +90,10 @@ protected:
 private:
     friend class TOraField;
 
-    void fetchAll(QSqlQuery& query);
+    void fetchAll(EngineStatement& query);
     // Reads the cursor's next row into the current one; at the end the last row stays current.
     void fetchNext();
     void endCursor();
-    [[noreturn]] void raiseAndFinish(const QSqlError& error, QSqlQuery& query);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
     void requireEditable() const;
@@ -107,7 +104,7 @@ private:
     std::size_t m_position = 0;
     bool m_eof = true;
     bool m_uniDirectional = false;
-    QSqlQuery* m_cursor = nullptr;  // the open unidirectional walk's driver query
+    EngineStatement* m_cursor = nullptr;  // the open unidirectional walk's statement
     std::size_t m_rowsRead = 0;
     DataSetState m_state = DataSetState::Inactive;
     bool m_readOnly = false;

@@ -1,10 +1,7 @@
 #include "sql/TOraSQL.h"
 
-#include "sql/DatabaseDialect.h"
+#include "sql/EngineConnection.h"
 #include "sql/TOraSession.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace tallyport {
 
@@ -15,20 +12,22 @@ void TOraSQL::Execute() {
         session().StartTransaction();
     }
     m_rowsProcessed = 0;
-    QSqlQuery& query = run(runnableText());
+    EngineStatement& command = run(runnableText());
     if (!returning) {
-        m_rowsProcessed = query.numRowsAffected();
+        m_rowsProcessed = command.rowsAffected();
         return;
     }
-    while (query.next()) {
-        if (++m_rowsProcessed > 1) {
-            continue;  // one row's values fit the parameters
+    guarded([&] {
+        while (command.next()) {
+            if (++m_rowsProcessed > 1) {
+                continue;  // one row's values fit the parameters
+            }
+            for (qsizetype i = 0; i < returning->targets.size(); ++i) {
+                ParamByName(returning->targets[i]).SetValue(command.value(static_cast<int>(i)));
+            }
         }
-        for (qsizetype i = 0; i < returning->targets.size(); ++i) {
-            ParamByName(returning->targets[i]).SetValue(query.value(static_cast<int>(i)));
-        }
-    }
-    query.finish();
+    });
+    command.close();
 }
 
 QString TOraSQL::runnableText() const {
@@ -42,7 +41,7 @@ QString TOraSQL::runnableText() const {
 
 // Without it the clause is left out, and its parameters keep what they were given.
 bool TOraSQL::returnsValues() const {
-    return Session() == nullptr || Session()->Dialect().returnsInsertedValues();
+    return Session() == nullptr || Session()->ReturnsInsertedValues();
 }
 
 }  // namespace tallyport

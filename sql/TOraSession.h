@@ -5,16 +5,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
-
-class QSqlDatabase;
-class QSqlError;
-class QSqlQuery;
 
 namespace tallyport {
 
 class DatabaseDialect;
+class EngineConnection;
 class OraStatement;
 class ReadConnection;
 
@@ -67,6 +65,8 @@ public:
     QString ServerName() const;
     // The server's version as it reports it.
     QString ServerVersion();
+    // Whether "INSERT ... RETURNING col INTO :param" hands the values back on this connection.
+    bool ReturnsInsertedValues() const;
 
     void StartTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     bool InTransaction() const { return m_inTransaction; }
@@ -81,21 +81,23 @@ public:
     // Runs one statement text as it is, without parameters: DDL, script lines.
     void ExecSQL(const QString& sql);
 
+    // Stops the statement the session's thread is running, called from another thread; nothing
+    // when none runs. Made while connected; it must not be called once the session disconnects.
+    std::function<void()> StatementCancel();
+
+    // The export's bulk reads on the open connection; they must not outlive it.
+    std::unique_ptr<ReadConnection> OpenReads();
+
 private:
     friend class OraStatement;
-    friend class StatementCancel;
-    // The export's bulk reads run statements of their own on the open connection.
-    friend std::unique_ptr<ReadConnection> openReadConnection(TOraSession& session);
 
-    QSqlDatabase& database();
-    void open(const ConnectionTarget& target);
-    void prepareConnection(QSqlDatabase& candidate);
-    [[noreturn]] void raise(OraErrorContext context, const QSqlError& error,
-                            const QSqlQuery* failed = nullptr);
+    EngineConnection& connection();
+    // Runs `work`, keeping the number of its database failure as LastError.
+    template <typename Work>
+    decltype(auto) guarded(Work&& work);
     void applyTimeout(int seconds);
     void attach(OraStatement* statement) { m_statements.insert(statement); }
     void detach(OraStatement* statement) { m_statements.erase(statement); }
-    void runTransactionCommand(bool (QSqlDatabase::*command)(), bool inTransactionAfter);
 
     QString m_server;
     QString m_userName;
@@ -103,15 +105,23 @@ private:
     bool m_direct = false;
     AliasFiles m_aliases;
 
-    QString m_connectionName;
-    std::unique_ptr<QSqlDatabase> m_database;
+    std::unique_ptr<EngineConnection> m_connection;
     ConnectionWay m_way = ConnectionWay::SqliteFile;
     const DatabaseDialect* m_dialect;
-    QString m_odbcDbmsName;
     bool m_inTransaction = false;
     int m_lastError = 0;
     int m_appliedTimeoutSeconds = 0;
     std::set<OraStatement*> m_statements;
 };
+
+template <typename Work>
+decltype(auto) TOraSession::guarded(Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const EOraError& error) {
+        m_lastError = error.ErrorCode();
+        throw;
+    }
+}
 
 }  // namespace tallyport

@@ -58,14 +58,7 @@ EOraError oracleFailure(OraErrorContext context, const DriverError& error) {
 }
 
 EOraError postgresFailure(OraErrorContext context, const DriverError& error) {
-    int number = oraerr::fromSqlState(error.sqlState);
-    if (number == 0 && error.sqlState == u"42704" && error.message.contains("index \""_L1)) {
-        number = oraerr::kIndexNotFound;  // 42704 is any missing object
-    }
-    if (number == 0) {
-        number = oraerr::fromLibpqMessage(error.message);
-    }
-    return engineError(context, number, error);
+    return engineError(context, oraerr::fromPostgres(error.sqlState, error.message), error);
 }
 
 }  // namespace tallyport::odbc

@@ -36,7 +36,7 @@ protected:
             u"(4, NULL, NULL, NULL, NULL), "
             u"(5, 0, 'a;b''c?', '2024-01-01 00:00:00.000', -3.75)"_s.arg(QString(4000, u'ż')));
         session().StartTransaction(TransactionMode::ReadOnlySnapshot);
-        m_reads = openReadConnection(session());
+        m_reads = session().OpenReads();
     }
 
     void TearDown() override {
@@ -272,7 +272,7 @@ TEST_P(RowReaderTest, ALongTextIsWholeOrAnError) {
     const QString text = QString(5000, u'ą') + u'!';
     session().ExecSQL(u"INSERT INTO LONGS VALUES ('%1')"_s.arg(text));
     session().StartTransaction(TransactionMode::ReadOnlySnapshot);
-    m_reads = openReadConnection(session());
+    m_reads = session().OpenReads();
     const std::unique_ptr<RowReader> row = m_reads->prepare(
         ReadText(u"SELECT L FROM LONGS", [](QStringView) { return std::optional<QString>(); }),
         ReadMode::Result);

@@ -1,11 +1,11 @@
-#include "sql/HeldValue.h"
-#include "sql/SqliteRowReader.h"
+#include "sql/RowReader.h"
+#include "sql/TOraQuery.h"
+#include "sql/TOraSession.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,15 @@ QString outcome(Read read) {
     }
 }
 
-// A row of Qt Sql's values converted as the session's own queries convert them.
-struct HeldRow {
-    const QSqlQuery& query;
+// A row of a session's query, converted as its fields convert.
+struct FieldRow {
+    TOraQuery& query;
 
-    bool isNull(int column) const { return query.isNull(column); }
-    qint64 integer(int column) const { return held(column).AsInteger(); }
-    Money money(int column) const { return held(column).AsMoney(); }
-    QString text(int column) const { return held(column).AsString(); }
-    DateTime dateTime(int column) const { return held(column).AsDateTime(); }
-    HeldValue held(int column) const { return HeldValue(query.value(column)); }
+    bool isNull(int column) const { return query.Field(column).IsNull(); }
+    qint64 integer(int column) const { return query.Field(column).AsInteger(); }
+    Money money(int column) const { return query.Field(column).AsMoney(); }
+    QString text(int column) const { return query.Field(column).AsString(); }
+    DateTime dateTime(int column) const { return query.Field(column).AsDateTime(); }
 };
 
 template <typename Row>
@@ -60,46 +59,43 @@ QStringList readAll(ReadConnection& connection) {
     return read;
 }
 
-QStringList readThroughQt(const QSqlDatabase& connection) {
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    EXPECT_TRUE(query.exec(kShapes));
+QStringList readThroughQuery(TOraSession& session) {
+    TOraQuery query(&session);
+    query.SetSQL(kShapes);
     QStringList read;
-    while (query.next()) {
-        read << outcomes(HeldRow{query});
+    for (query.Open(); !query.Eof(); query.Next()) {
+        read << outcomes(FieldRow{query});
     }
     return read;
 }
 
-// The SQLite library's reader decodes the common shapes itself and hands the rest to the
-// session's conversions: every value must come out as through Qt Sql, failures included.
-TEST(SqliteRowReaderTest, ReadsEveryShapeAsQtSqlDoes) {
+// The reader decodes the common shapes itself and hands the rest to the session's conversions:
+// every value must come out as a query of the session reads it, failures included.
+TEST(SqliteRowReaderTest, ReadsEveryShapeAsTheSessionsQueriesDo) {
     const test::TempDir dir;
-    const QString connectionName = u"sqlite_row_reader_test"_s;
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
-        connection.setDatabaseName(dir.filePath(u"shapes.db"_s));
-        ASSERT_TRUE(connection.open());
-        QSqlQuery setup(connection);
-        ASSERT_TRUE(setup.exec(u"CREATE TABLE shapes (n INTEGER, v)"_s));
-        ASSERT_TRUE(setup.exec(
-            u"INSERT INTO shapes VALUES (1, 42), (2, 12.5), (3, '12.50'), (4, -0.105), "
-            u"(5, 922337203685477580), (6, '2024-03-17 14:05:00.123'), (7, '2024-03-17'), "
-            u"(8, '2024-03-17T14:05:00'), (9, ' 2024-03-17 14:05 '), "
-            u"(10, '2024-03-17 14:05:00.1'), (11, '2024-03-17 14:05:00.123456'), "
-            u"(12, '2024-02-30'), (13, NULL), (14, 'Łódź'), (15, ''), (16, x'4142'), "
-            u"(17, 0.1 + 0.2), (18, '2024-03-17 14:05:00.')"_s));
+    QFile file(dir.filePath(u"shapes.db"_s));  // SQLite takes an empty file as empty
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TOraSession session;
+    session.SetAliasFolder(dir.path());
+    session.SetServer(u"shapes"_s);
+    session.Connect();
+    session.ExecSQL(u"CREATE TABLE shapes (n INTEGER, v)"_s);
+    session.ExecSQL(
+        u"INSERT INTO shapes VALUES (1, 42), (2, 12.5), (3, '12.50'), (4, -0.105), "
+        u"(5, 922337203685477580), (6, '2024-03-17 14:05:00.123'), (7, '2024-03-17'), "
+        u"(8, '2024-03-17T14:05:00'), (9, ' 2024-03-17 14:05 '), "
+        u"(10, '2024-03-17 14:05:00.1'), (11, '2024-03-17 14:05:00.123456'), "
+        u"(12, '2024-02-30'), (13, NULL), (14, 'Łódź'), (15, ''), (16, x'4142'), "
+        u"(17, 0.1 + 0.2), (18, '2024-03-17 14:05:00.')"_s);
 
-        const std::unique_ptr<ReadConnection> library = openSqliteReadConnection(connection);
-        const QStringList expected = readThroughQt(connection);
-        const QStringList read = readAll(*library);
-        ASSERT_EQ(read.size(), 18);
-        for (qsizetype i = 0; i < read.size(); ++i) {
-            EXPECT_EQ(read[i], expected[i]) << "row " << i + 1;
-        }
+    const QStringList expected = readThroughQuery(session);
+    const std::unique_ptr<ReadConnection> reads = session.OpenReads();
+    const QStringList read = readAll(*reads);
+    ASSERT_EQ(read.size(), 18);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i], expected[i]) << "row " << i + 1;
     }
-    QSqlDatabase::removeDatabase(connectionName);
 }
 
 }  // namespace

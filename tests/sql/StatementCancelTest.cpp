@@ -1,4 +1,3 @@
-#include "sql/StatementCancel.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSession.h"
 #include "tests/common/TestDatabase.h"
@@ -43,17 +42,16 @@ TEST_P(StatementCancelTest, EndsARunningStatementFromAnotherThread) {
             : u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
               u"SELECT count(*) FROM n"_s;
     std::mutex lock;
-    const StatementCancel* running = nullptr;
+    std::function<void()> running;
     std::atomic<bool> ended = false;
     std::optional<int> errorNumber;
     std::thread runner([&] {
         // A connection belongs to the thread that opens it.
         const std::unique_ptr<TOraSession> own = database().connect();
         {
-            StatementCancel cancel(*own);
             {
                 const std::lock_guard guard(lock);
-                running = &cancel;
+                running = own->StatementCancel();
             }
             try {
                 own->ExecSQL(endless);
@@ -68,8 +66,8 @@ TEST_P(StatementCancelTest, EndsARunningStatementFromAnotherThread) {
     while (!ended) {
         if (statementRunning()) {
             const std::lock_guard guard(lock);
-            if (running != nullptr) {
-                running->cancel();
+            if (running) {
+                running();
             }
         }
         QThread::yieldCurrentThread();
@@ -78,7 +76,7 @@ TEST_P(StatementCancelTest, EndsARunningStatementFromAnotherThread) {
     EXPECT_EQ(errorNumber, oraerr::kOperationCancelled);
 }
 
-TALLYPORT_ENGINE_TEST_SUITE(StatementCancelTest);
+TALLYPORT_EVERY_WAY_TEST_SUITE(StatementCancelTest);
 
 }  // namespace
 }  // namespace tallyport::test

@@ -1,15 +1,13 @@
-#include "sql/DriverHandle.h"
 #include "sql/TOraQuery.h"
 #include "sql/TOraSQL.h"
 #include "sql/TOraSession.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 
 #include <gtest/gtest.h>
 
-#include <libpq-fe.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -111,14 +109,23 @@ private:
     int m_saved;
 };
 
-// The libpq connection of the session connected last: what the client library sees of it.
-PGconn* lastConnection(const QStringList& namesBefore) {
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        if (!namesBefore.contains(name)) {
-            return driverHandle<PGconn>(QSqlDatabase::database(name, false), "pg_conn*");
+// The socket of the process that is a session's link to its server: the one whose local port is
+// the port the server sees the session come from.
+int clientSocket(TOraSession& session) {
+    TOraQuery port(&session);
+    port.SetSQL(u"SELECT inet_client_port() AS port"_s);
+    port.Open();
+    const qint64 clientPort = port.FieldByName(u"port"_s).AsInteger();
+    port.Close();
+    for (int descriptor = 3; descriptor < 4096; ++descriptor) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == clientPort) {
+            return descriptor;
         }
     }
-    return nullptr;
+    return -1;
 }
 
 // A connection that breaks: every statement after it says so in one message, with the server's
@@ -137,42 +144,34 @@ TEST_F(PostgresConnectTest, LostConnectionIsOneMessageWithTheServersReason) {
         admin.Connect();
         admin.ExecSQL(u"SELECT pg_terminate_backend(%1)"_s.arg(backend));
     };
-    const auto farewellArrived = [](PGconn* connection) {
-        pollfd socket{PQsocket(connection), POLLIN, 0};
-        return poll(&socket, 1, 10'000) == 1;
+    const auto farewellArrived = [](int socket) {
+        pollfd waiting{socket, POLLIN, 0};
+        return poll(&waiting, 1, 10'000) == 1;
     };
     const struct {
         const char* name;
-        std::function<void(TOraSession&, PGconn*)> end;
+        std::function<void(TOraSession&, int)> end;
         QString cause;  // what the message must hold after the prefix
     } cases[] = {
-        {"the server's farewell read while the connection is idle",
-         [&](TOraSession& ended, PGconn* connection) {
-             terminate(ended);
-             ASSERT_TRUE(farewellArrived(connection));
-             PQconsumeInput(connection);  // as a client does that listens for notifications
-         },
-         reason},
         {"the server's farewell read by the next statement",
-         [&](TOraSession& ended, PGconn* connection) {
+         [&](TOraSession& ended, int socket) {
              terminate(ended);
-             ASSERT_TRUE(farewellArrived(connection));
+             ASSERT_TRUE(farewellArrived(socket));
          },
          reason},
         {"the connection cut without a word",
-         [](TOraSession&, PGconn* connection) { shutdown(PQsocket(connection), SHUT_RDWR); },
+         [](TOraSession&, int socket) { shutdown(socket, SHUT_RDWR); },
          u"server closed the connection unexpectedly"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList namesBefore = QSqlDatabase::connectionNames();
         TOraSession ended;
         server->configure(ended, server->adminDatabase);
         ended.Connect();
-        PGconn* connection = lastConnection(namesBefore);
-        ASSERT_NE(connection, nullptr);
+        const int socket = clientSocket(ended);
+        ASSERT_GE(socket, 0);
         CapturedStandardError standardError;
-        c.end(ended, connection);
+        c.end(ended, socket);
         for (int statement = 0; statement < 2; ++statement) {
             try {
                 ended.ExecSQL(u"SELECT 1"_s);

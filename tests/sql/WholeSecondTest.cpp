@@ -1,4 +1,3 @@
-#include "sql/DatabaseDialect.h"
 #include "sql/ReadText.h"
 #include "sql/TOraValue.h"
 #include "tests/common/Values.h"
@@ -10,10 +9,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// As a date-time is bound where Oracle's DATE is behind the connection.
 QString boundOnOracle(DateTime value, WholeSecond rounding) {
-    return oracleDialect()
-        .bindingValue(QVariant::fromValue(BoundDateTime{value, rounding}))
-        .toString();
+    return oravalue::wholeSecondText(BoundDateTime{value, rounding});
 }
 
 // Oracle's DATE keeps whole seconds. A period bound there, its start taken up and its end cut
@@ -66,16 +64,6 @@ TEST(WholeSecondTest, ReadStatementsTakeTheStartUpAndCutTheEnd) {
     const auto start = std::get<BoundDateTime>(statement.value(period, 1));
     EXPECT_EQ(boundOnOracle(start.value, start.rounding), u"2024-03-01 00:00:01"_s);
     EXPECT_EQ(boundOnOracle(end.value, end.rounding), u"2024-03-31 23:59:59"_s);
-}
-
-// The other databases keep the millisecond: their bounds are the value as it is.
-TEST(WholeSecondTest, MillisecondDatabasesBindTheValueAsItIs) {
-    const QVariant bound =
-        QVariant::fromValue(BoundDateTime{at("2024-03-31 23:59:59.999"), WholeSecond::Up});
-    for (const DatabaseDialect* dialect : {&sqliteDialect(), &postgresDialect()}) {
-        EXPECT_EQ(dialect->bindingValue(bound).toString(), u"2024-03-31 23:59:59.999"_s)
-            << dialect->name().toStdString();
-    }
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include "startup/TdmStartORA.h"
 #include "support/MachineSettings.h"
 
+#include "sql/TOraSession.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <gmock/gmock.h>
 #include "tests/startup/FakeClock.h"
@@ -252,15 +252,17 @@ TEST_F(StartORATest, AnotherHolderOfTheStartLockMakesBothStartsReturnAtOnce) {
     EXPECT_EQ(controlRuns().size(), 1);
 }
 
+// An SQLite database "NAME.db" with one table: an empty file is an empty database.
 void createSqliteDatabase(const QString& path, const QString& table) {
-    const QString connection = u"start-test"_s;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-        database.setDatabaseName(path);
-        ASSERT_TRUE(database.open());
-        ASSERT_TRUE(QSqlQuery(database).exec(u"create table %1 (id integer)"_s.arg(table)));
-    }
-    QSqlDatabase::removeDatabase(connection);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QFileInfo info(path);
+    TOraSession session;
+    session.SetAliasFolder(info.absolutePath());
+    session.SetServer(info.completeBaseName());
+    session.Connect();
+    session.ExecSQL(u"create table %1 (id integer)"_s.arg(table));
 }
 
 TEST_F(StartORATest, OnSqliteTheStartsOnlyProbe) {

@@ -1,19 +1,15 @@
-#include "sql/SqliteRowReader.h"
+#include "sql/sqlite/SqliteRowReader.h"
 
-#include "sql/DatabaseDialect.h"
-#include "sql/DriverHandle.h"
-#include "sql/EOraError.h"
 #include "sql/HeldValue.h"
 #include "sql/IsoDateTime.h"
-#include "sql/TOraValue.h"
+#include "sql/sqlite/SqliteErrors.h"
+#include "sql/sqlite/SqliteValues.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
 
 namespace tallyport {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -23,9 +19,7 @@ constexpr int kLongestIsoDateTime = 23;
 constexpr qint64 kLargestWholeMoney = std::numeric_limits<qint64>::max() / Money::kScale;
 
 [[noreturn]] void raise(sqlite3* connection, int code) {
-    const DriverError error{
-        QString::number(code), {}, QString::fromUtf8(sqlite3_errmsg(connection))};
-    throw sqliteDialect().toOraError(OraErrorContext::Statement, error);
+    throw sqliteError(connection, code, OraErrorContext::Statement);
 }
 
 class SqliteRowReader : public RowReader {
@@ -51,19 +45,12 @@ public:
         for (std::size_t i = 0; i < m_statement.placeholderCount(); ++i) {
             const int position = static_cast<int>(i) + 1;
             const auto value = m_statement.value(arguments, i);
-            int code = SQLITE_OK;
-            if (const qint64* key = std::get_if<qint64>(&value)) {
-                code = sqlite3_bind_int64(m_handle, position, *key);
-            } else {
-                // In the form the session binds a date-time in.
-                const QByteArray text =
-                    sqliteDialect()
-                        .bindingValue(QVariant::fromValue(std::get<BoundDateTime>(value)))
-                        .toString()
-                        .toUtf8();
-                code = sqlite3_bind_text(m_handle, position, text.constData(),
-                                         static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            }
+            const qint64* key = std::get_if<qint64>(&value);
+            const int code =
+                key != nullptr
+                    ? sqlite3_bind_int64(m_handle, position, *key)
+                    : bindSqliteValue(m_handle, position,
+                                      QVariant::fromValue(std::get<BoundDateTime>(value)));
             if (code != SQLITE_OK) {
                 raise(m_connection, code);
             }
@@ -114,7 +101,7 @@ public:
 
     QString text(int column) const override {
         if (type(column) == SQLITE_TEXT) {
-            return textValue(column);
+            return sqliteColumnText(m_handle, column);
         }
         return held(column).AsString();
     }
@@ -135,30 +122,8 @@ public:
 private:
     int type(int column) const { return sqlite3_column_type(m_handle, column); }
 
-    QString textValue(int column) const {
-        const void* text = sqlite3_column_text16(m_handle, column);
-        const int bytes = sqlite3_column_bytes16(m_handle, column);
-        return QString(static_cast<const QChar*>(text), bytes / static_cast<int>(sizeof(QChar)));
-    }
-
-    // The value as Qt's driver hands it over, for the session's own conversions.
-    HeldValue held(int column) const {
-        switch (type(column)) {
-            case SQLITE_NULL:
-                return HeldValue(QVariant());
-            case SQLITE_INTEGER:
-                return HeldValue(
-                    QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_handle, column))));
-            case SQLITE_FLOAT:
-                return HeldValue(QVariant(sqlite3_column_double(m_handle, column)));
-            case SQLITE_BLOB:
-                return HeldValue(QVariant(
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(m_handle, column)),
-                               sqlite3_column_bytes(m_handle, column))));
-            default:
-                return HeldValue(QVariant(textValue(column)));
-        }
-    }
+    // The value as a query of the session reads it, for the session's own conversions.
+    HeldValue held(int column) const { return HeldValue(sqliteColumnValue(m_handle, column)); }
 
     sqlite3* m_connection;
     ReadText m_statement;
@@ -181,11 +146,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openSqliteReadConnection(const QSqlDatabase& database) {
-    sqlite3* connection = driverHandle<sqlite3>(database, "sqlite3*");
-    if (connection == nullptr) {
-        throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
-    }
+std::unique_ptr<ReadConnection> openSqliteReadConnection(sqlite3* connection) {
     return std::make_unique<SqliteReadConnection>(connection);
 }
 

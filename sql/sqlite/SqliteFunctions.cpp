@@ -1,10 +1,7 @@
-#include "sql/SqliteFunctions.h"
+#include "sql/sqlite/SqliteFunctions.h"
 
 #include <QByteArray>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QString>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -72,15 +69,7 @@ void concat(sqlite3_context* context, int count, sqlite3_value** args) {
 
 }  // namespace
 
-bool registerSqliteFunctions(const QSqlDatabase& database) {
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        return false;
-    }
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    if (connection == nullptr) {
-        return false;
-    }
+bool registerSqliteFunctions(sqlite3* connection) {
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function_v2(connection, "mod", 2, kFlags, nullptr, mod, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&

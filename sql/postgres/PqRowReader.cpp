@@ -1,11 +1,9 @@
-#include "sql/PqRowReader.h"
+#include "sql/postgres/PqRowReader.h"
 
-#include "sql/ConnectionLoss.h"
 #include "sql/DatabaseDialect.h"
-#include "sql/DriverHandle.h"
-#include "sql/EOraError.h"
 #include "sql/PrintedValue.h"
-#include "sql/TOraValue.h"
+#include "sql/postgres/PqErrors.h"
+#include "sql/postgres/PqValues.h"
 #include "support/Error.h"
 
 #include <libpq-fe.h>
@@ -19,8 +17,6 @@
 
 namespace tallyport {
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // Rows a walk fetches at a time.
@@ -31,19 +27,12 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// The failure `result` reports, or the connection's last when it reports none.
 EOraError errorOf(PGconn* connection, const PGresult* result) {
-    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char* message = result != nullptr ? PQresultErrorMessage(result) : nullptr;
-    if (message == nullptr || *message == '\0') {
-        message = PQerrorMessage(connection);
-    }
-    const DriverError error{QString::fromLatin1(state), {}, QString::fromUtf8(message)};
-    return failureOn(connection, postgresDialect().toOraError(OraErrorContext::Statement, error));
+    return pqError(connection, result, OraErrorContext::Statement);
 }
 
 [[noreturn]] void raise(PGconn* connection, const PGresult* result) {
-    throw errorOf(connection, result);
+    raisePqError(connection, result);
 }
 
 Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
@@ -59,27 +48,17 @@ QByteArray statementName(const char* kind) {
     return QByteArray("tallyport_") + kind + '_' + QByteArray::number(++counter);
 }
 
-// A run's parameters as libpq takes them: texts, and pointers to them.
-class ParameterTexts {
-public:
-    ParameterTexts(const ReadText& statement, const ReadArguments& arguments)
-        : m_texts(statement.placeholderCount()), m_values(m_texts.size()) {
-        for (std::size_t i = 0; i < m_texts.size(); ++i) {
-            const auto value = statement.value(arguments, i);
-            m_texts[i] =
-                std::holds_alternative<qint64>(value)
-                    ? QByteArray::number(std::get<qint64>(value))
-                    : oravalue::dateTimeText(std::get<BoundDateTime>(value).value).toLatin1();
-            m_values[i] = m_texts[i].constData();
-        }
+// A run's values, bound as every statement of the connection binds them.
+std::vector<QVariant> runValues(const ReadText& statement, const ReadArguments& arguments) {
+    std::vector<QVariant> values(statement.placeholderCount());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto value = statement.value(arguments, i);
+        values[i] = std::holds_alternative<qint64>(value)
+                        ? QVariant(std::get<qint64>(value))
+                        : QVariant::fromValue(std::get<BoundDateTime>(value));
     }
-    int count() const { return static_cast<int>(m_values.size()); }
-    const char* const* values() const { return m_values.data(); }
-
-private:
-    std::vector<QByteArray> m_texts;
-    std::vector<const char*> m_values;
-};
+    return values;
+}
 
 // The connection the readers share. Runs asked ahead are sent at once in libpq's pipeline mode,
 // each followed by a sync point of its own, so that the server works on them while the program
@@ -92,13 +71,14 @@ public:
     PGconn* connection() const { return m_connection; }
 
     void send(const RowReader* owner, const QByteArray& statementName,
-              const ParameterTexts& parameters) {
+              const PqParameters& parameters) {
         throwIfFailed();
         if (PQpipelineStatus(m_connection) == PQ_PIPELINE_OFF) {
             enterPipelineMode();
         }
         if (PQsendQueryPrepared(m_connection, statementName.constData(), parameters.count(),
-                                parameters.values(), nullptr, nullptr, 0) == 0 ||
+                                parameters.values(), parameters.lengths(), parameters.formats(),
+                                0) == 0 ||
             PQpipelineSync(m_connection) == 0) {
             raise(m_connection, nullptr);
         }
@@ -183,11 +163,7 @@ private:
         }
     }
 
-    // A forward-only query of Qt's driver may leave the end of its result unread, and libpq
-    // keeps the single-row mode it set until the next command outside a pipeline: a pipeline's
-    // first run would come back a row at a time. An empty command clears both.
     void enterPipelineMode() {
-        checked(m_connection, PQexec(m_connection, ""), PGRES_EMPTY_QUERY);
         if (PQenterPipelineMode(m_connection) == 0) {
             raise(m_connection, nullptr);
         }
@@ -244,7 +220,7 @@ public:
         if (m_mode != ReadMode::Result) {
             return;
         }
-        m_pipeline.send(this, m_name, ParameterTexts(m_statement, arguments));
+        m_pipeline.send(this, m_name, PqParameters(runValues(m_statement, arguments)));
         m_asked.push_back(AskedRun{arguments.from, arguments.to,
                                    std::vector(arguments.keys.begin(), arguments.keys.end())});
     }
@@ -263,12 +239,13 @@ public:
             return;
         }
         m_pipeline.settle();
-        const ParameterTexts parameters(m_statement, arguments);
+        const PqParameters parameters(runValues(m_statement, arguments));
         if (m_mode == ReadMode::Result) {
-            m_result = checked(m_connection,
-                               PQexecPrepared(m_connection, m_name.constData(), parameters.count(),
-                                              parameters.values(), nullptr, nullptr, 0),
-                               PGRES_TUPLES_OK);
+            m_result = checked(
+                m_connection,
+                PQexecPrepared(m_connection, m_name.constData(), parameters.count(),
+                               parameters.values(), parameters.lengths(), parameters.formats(), 0),
+                PGRES_TUPLES_OK);
             return;
         }
         if (m_cursorOpen) {
@@ -279,7 +256,7 @@ public:
         const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + m_text;
         checked(m_connection,
                 PQexecParams(m_connection, declare.constData(), parameters.count(), nullptr,
-                             parameters.values(), nullptr, nullptr, 0),
+                             parameters.values(), parameters.lengths(), parameters.formats(), 0),
                 PGRES_COMMAND_OK);
         m_cursorOpen = true;
     }
@@ -388,11 +365,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openPqReadConnection(const QSqlDatabase& database) {
-    PGconn* connection = driverHandle<PGconn>(database, "pg_conn*");
-    if (connection == nullptr) {
-        throw EOraError(oraerr::kNotConnected, u"Brak połączenia z bazą danych"_s);
-    }
+std::unique_ptr<ReadConnection> openPqReadConnection(pg_conn* connection) {
     return std::make_unique<PqReadConnection>(connection);
 }
 

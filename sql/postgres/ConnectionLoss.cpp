@@ -1,8 +1,7 @@
-#include "sql/ConnectionLoss.h"
-
-#include "sql/DriverHandle.h"
+#include "sql/postgres/ConnectionLoss.h"
 
 #include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 #include <libpq-fe.h>
@@ -12,8 +11,6 @@
 namespace tallyport {
 
 namespace {
-
-using namespace Qt::StringLiterals;
 
 // How each broken connection's loss was first told, by connection. The entry of a connection
 // that has gone is dropped when a new connection starts at its address.
@@ -45,17 +42,9 @@ extern "C" void receiveNotice(void* connection, const PGresult* notice) {
     qInfo("%s", qUtf8Printable(text));
 }
 
-const PGconn* postgresConnection(const QSqlDatabase& database) {
-    return driverHandle<PGconn>(database, "pg_conn*");
-}
-
 }  // namespace
 
-void keepServerFarewell(const QSqlDatabase& database) {
-    PGconn* connection = driverHandle<PGconn>(database, "pg_conn*");
-    if (connection == nullptr) {
-        return;
-    }
+void keepServerFarewell(PGconn* connection) {
     {
         Losses& known = losses();
         const std::lock_guard guard(known.lock);
@@ -80,15 +69,8 @@ EOraError failureOn(const pg_conn* connection, EOraError failure) {
     return failure;
 }
 
-EOraError failureOn(const QSqlDatabase& database, EOraError failure) {
-    return failureOn(postgresConnection(database), std::move(failure));
-}
-
-EOraError connectionLoss(const QSqlDatabase& database) {
-    const PGconn* connection = postgresConnection(database);
-    const QString clientText =
-        connection != nullptr ? QString::fromUtf8(PQerrorMessage(connection)) : QString();
-    return failureOn(connection, connectionLost(clientText));
+EOraError connectionLoss(const PGconn* connection) {
+    return failureOn(connection, connectionLost(QString::fromUtf8(PQerrorMessage(connection))));
 }
 
 }  // namespace tallyport
