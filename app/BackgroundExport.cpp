@@ -1,6 +1,6 @@
 #include "app/BackgroundExport.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 #include <QThread>
 

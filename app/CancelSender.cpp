@@ -1,6 +1,6 @@
 #include "app/CancelSender.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 #include <cerrno>
 

@@ -6,7 +6,7 @@
 #include "app/ExportSettings.h"
 #include "export/ExportCancelled.h"
 #include "registry/TRegAccess.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"
 #include "startup/TdmMainODAC.h"

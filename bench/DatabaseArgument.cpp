@@ -1,6 +1,6 @@
 #include "bench/DatabaseArgument.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "registry/TRegAccess.h"
 #include "registry/TdmAccRejestr.h"
 #include "schema/Schema.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "support/CentralCodes.h"
 #include "support/Error.h"
 #include "support/Money.h"

@@ -3,7 +3,7 @@
 
 #include "bench/DatabaseArgument.h"
 #include "bench/SampleDatabase.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 #include "support/NumericLocale.h"
 

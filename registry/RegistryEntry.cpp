@@ -1,7 +1,7 @@
 #include "registry/RegistryEntry.h"
 
 #include "sql/HeldValue.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 #include "support/Error.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "registry/RegistryNewKey.h"
 
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 #include "support/MachineSettings.h"
 #include "support/Text.h"

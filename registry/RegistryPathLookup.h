@@ -2,7 +2,7 @@
 
 #include "registry/RegistryEntry.h"
 #include "registry/TCacheRejestrID.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "registry/RegistryEntry.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
 
 #include <array>
 

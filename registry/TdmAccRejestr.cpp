@@ -8,7 +8,7 @@
 #include "registry/RegistryQueryRows.h"
 #include "registry/RegistryStatements.h"
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "support/Log.h"
 #include "support/Text.h"
 

@@ -1,8 +1,8 @@
 #include "schema/Schema.h"
 
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraScript.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraScript.h"
+#include "sql/access/TOraSession.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "schema/TAppDBTools.h"
 
-#include "sql/Catalog.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/Catalog.h"
+#include "sql/access/TOraQuery.h"
 
 namespace tallyport {
 

@@ -1,6 +1,6 @@
 #include "schema/TRightsSupport.h"
 
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 #include "support/Error.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "source/ChunkReads.h"
 #include "source/ExportStatements.h"
 #include "sql/RowReader.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 
 #include <vector>

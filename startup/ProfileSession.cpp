@@ -1,6 +1,6 @@
 #include "startup/ProfileSession.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 namespace tallyport {
 

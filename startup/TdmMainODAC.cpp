@@ -2,9 +2,9 @@
 
 #include "schema/RequiredSchemaObjects.h"
 #include "schema/SchemaUpgrade.h"
-#include "sql/Catalog.h"
 #include "sql/ConnectionTarget.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/Catalog.h"
+#include "sql/access/TOraQuery.h"
 #include "startup/ConnectFailureDiagnosis.h"
 #include "startup/ConnectionWait.h"
 #include "startup/HiddenPassword.h"

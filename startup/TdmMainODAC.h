@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sql/TOraSession.h"
-#include "sql/TOraTable.h"
+#include "sql/access/TOraSession.h"
+#include "sql/access/TOraTable.h"
 #include "startup/Clock.h"
 #include "startup/DatabaseFileIdentity.h"
 #include "support/Error.h"

@@ -2,8 +2,8 @@
 
 #include "profiles/TProfileList.h"
 #include "sql/ConnectionTarget.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "startup/ProfileSession.h"
 #include "startup/ProgramRun.h"
 #include "startup/StartLog.h"

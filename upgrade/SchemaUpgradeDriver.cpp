@@ -1,7 +1,7 @@
 #include "upgrade/SchemaUpgradeDriver.h"
 
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "upgrade/ScriptFolderUpgradeServer.h"
 #include "upgrade/TdmUpgStep.h"
 #include "upgrade/TupgAlterTable.h"

@@ -1,9 +1,9 @@
 #include "upgrade/TdmUpgStep.h"
 
 #include "schema/TAppDBTools.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
-#include "sql/TOraScript.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
+#include "sql/access/TOraScript.h"
 #include "upgrade/UpgradeRegistry.h"
 
 #include <QDateTime>

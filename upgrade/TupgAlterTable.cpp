@@ -3,8 +3,8 @@
 #include "schema/TAppDBTools.h"
 #include "schema/TRightsSupport.h"
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "upgrade/CountryCodes.h"
 #include "upgrade/UpgradeRegistry.h"
 

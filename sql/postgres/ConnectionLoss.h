@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QSqlDatabase;
 struct pg_conn;
 
 namespace tallyport {

@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "bench/SampleDatabase.h"
 #include "profiles/TProfileList.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
 #include "tests/common/ClosingListener.h"
 #include "tests/common/TestDatabase.h"

@@ -6,7 +6,7 @@
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
 #include "source/ExportSource.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
 #include "tests/common/QtPrinters.h"
 

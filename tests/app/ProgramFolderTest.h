@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/SampleDatabase.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>

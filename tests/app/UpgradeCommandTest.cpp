@@ -1,8 +1,8 @@
 #include "app/UpgradeCommand.h"
 #include "registry/TRegAccess.h"
 #include "schema/Schema.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
 #include "tests/common/QtPrinters.h"
 

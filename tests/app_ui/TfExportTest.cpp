@@ -2,7 +2,7 @@
 #include "bench/SampleDatabase.h"
 #include "profiles/TProfileList.h"
 #include "registry/TRegAccess.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "startup/ProcessComponents.h"
 #include "startup/TdmMainODAC.h"
 #include "tests/app_ui/RecordingMessageSink.h"

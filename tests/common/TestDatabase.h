@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/TempDir.h"
 
 #include <QString>

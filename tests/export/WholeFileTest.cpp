@@ -1,7 +1,7 @@
 #include "export/CentralExportDatabase.h"
 #include "export/TdmExportRewizor.h"
 #include "schema/Schema.h"
-#include "sql/TOraScript.h"
+#include "sql/access/TOraScript.h"
 #include "support/Text.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/ScopedNumericLocale.h"

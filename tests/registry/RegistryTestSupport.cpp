@@ -1,8 +1,8 @@
 #include "tests/registry/RegistryTestSupport.h"
 
 #include "schema/Schema.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
 #include "support/MachineSettings.h"
 #include "support/Text.h"
 

@@ -1,6 +1,6 @@
 #include "registry/TdmAccRejestr.h"
 
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraSQL.h"
 #include "tests/registry/RegistryTestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "schema/Schema.h"
 #include "schema/TAppDBTools.h"
-#include "sql/Catalog.h"
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
+#include "sql/access/Catalog.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "tests/schema/SchemaTestSupport.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 namespace tallyport::test {
 

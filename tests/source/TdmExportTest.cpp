@@ -1,8 +1,8 @@
 #include "source/TdmExport.h"
 
 #include "schema/Schema.h"
-#include "sql/TOraScript.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraScript.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"

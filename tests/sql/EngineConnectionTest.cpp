@@ -1,7 +1,7 @@
 #include "sql/DatabaseDialect.h"
 #include "sql/EngineConnection.h"
 #include "sql/HeldValue.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/common/Values.h"

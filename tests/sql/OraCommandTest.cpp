@@ -1,8 +1,8 @@
 #include "schema/Schema.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
-#include "sql/TOraScript.h"
-#include "sql/TOraTable.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
+#include "sql/access/TOraScript.h"
+#include "sql/access/TOraTable.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>

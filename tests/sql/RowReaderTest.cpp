@@ -1,6 +1,6 @@
 #include "sql/RowReader.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"

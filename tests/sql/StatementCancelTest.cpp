@@ -1,5 +1,5 @@
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QThread>

@@ -1,5 +1,5 @@
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>

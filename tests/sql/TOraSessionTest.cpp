@@ -1,6 +1,6 @@
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QFile>

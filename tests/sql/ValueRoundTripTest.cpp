@@ -1,6 +1,6 @@
-#include "sql/TOraQuery.h"
-#include "sql/TOraSQL.h"
 #include "sql/TOraValue.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSQL.h"
 #include "tests/common/TestDatabase.h"
 
 #include <gtest/gtest.h>

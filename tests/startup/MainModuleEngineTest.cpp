@@ -1,5 +1,5 @@
 #include "schema/SchemaUpgrade.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 #include "startup/MainModuleSettings.h"
 #include "startup/TdmMainODAC.h"
 #include "support/MachineSettings.h"

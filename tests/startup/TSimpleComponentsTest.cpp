@@ -1,6 +1,6 @@
 #include "bench/SampleDatabase.h"
 #include "registry/TRegAccess.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "startup/ProcessComponents.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TSimpleComponents.h"

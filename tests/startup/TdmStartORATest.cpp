@@ -6,7 +6,7 @@
 #include "startup/TdmStartORA.h"
 #include "support/MachineSettings.h"
 
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TempDir.h"
 

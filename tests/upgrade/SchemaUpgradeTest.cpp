@@ -1,5 +1,5 @@
 #include "schema/Schema.h"
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 #include "support/Error.h"
 #include "support/Text.h"
 #include "tests/common/QtPrinters.h"

@@ -1,9 +1,9 @@
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 #include "sql/DatabaseDialect.h"
 #include "sql/EngineConnection.h"
-#include "sql/OraStatement.h"
 #include "sql/RowReader.h"
+#include "sql/access/OraStatement.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

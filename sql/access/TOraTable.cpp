@@ -1,4 +1,4 @@
-#include "sql/TOraTable.h"
+#include "sql/access/TOraTable.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 
 #include "sql/EngineConnection.h"
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraSQL.h"
 
 namespace tallyport {
 

@@ -2,8 +2,8 @@
 
 #include "sql/EOraError.h"
 #include "sql/SqlText.h"
-#include "sql/TOraSession.h"
 #include "sql/TOraValue.h"
+#include "sql/access/TOraSession.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "sql/TOraScript.h"
+#include "sql/access/TOraScript.h"
 
 #include "sql/SqlText.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 namespace tallyport {
 

@@ -1,7 +1,7 @@
-#include "sql/TOraSQL.h"
+#include "sql/access/TOraSQL.h"
 
 #include "sql/EngineConnection.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraSession.h"
 
 namespace tallyport {
 

@@ -1,4 +1,4 @@
-#include "sql/OraStatement.h"
+#include "sql/access/OraStatement.h"
 
 #include "sql/EngineConnection.h"
 

@@ -1,8 +1,8 @@
-#include "sql/Catalog.h"
+#include "sql/access/Catalog.h"
 
 #include "sql/DatabaseDialect.h"
-#include "sql/TOraQuery.h"
-#include "sql/TOraSession.h"
+#include "sql/access/TOraQuery.h"
+#include "sql/access/TOraSession.h"
 
 namespace tallyport {
 

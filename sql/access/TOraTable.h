@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/TOraQuery.h"
+#include "sql/access/TOraQuery.h"
 
 namespace tallyport {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql/OraStatement.h"
+#include "sql/access/OraStatement.h"
 
 #include <QList>
 #include <QString>
