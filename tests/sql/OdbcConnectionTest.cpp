@@ -268,7 +268,10 @@ TEST_F(OdbcConnectionTest, CancelFromAnotherThreadEndsAStatementWaitingForALock)
         failure = failureOf([&] { count(u"SELECT count(*) FROM VALS"_s); });
         endedAfter = millisecondsSince(start);
     });
-    const auto waiters = watcher->prepare(u"SELECT count(*) FROM pg_locks WHERE NOT granted"_s);
+    // Other tests' databases on the server may have waiting locks of their own.
+    const auto waiters = watcher->prepare(
+        u"SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'vals'::regclass "
+        u"AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"_s);
     for (qint64 seen = 0; seen == 0 && millisecondsSince(start) < 5'000;) {
         waiters->execute({});
         seen = waiters->next() ? waiters->value(0).toLongLong() : 0;
