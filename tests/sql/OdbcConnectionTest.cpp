@@ -1,6 +1,8 @@
 #include "sql/DatabaseDialect.h"
+#include "sql/odbc/ColumnValues.h"
 #include "sql/odbc/ConnectionText.h"
 #include "sql/odbc/OdbcConnection.h"
+#include "sql/odbc/OdbcErrors.h"
 #include "support/Error.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
@@ -344,6 +346,46 @@ TEST_F(OdbcConnectionTest, TraceShowsOnlyTypesOraclesDriverSupports) {
     EXPECT_FALSE(sqlTypes.empty());
     for (const int sqlType : sqlTypes) {
         EXPECT_TRUE(kOracleSqlTypes.contains(sqlType)) << "parameter of SQL type " << sqlType;
+    }
+}
+
+// Oracle is not here: its numbering, and how its driver prints numbers, are checked on their own.
+TEST(OdbcErrorsTest, NumbersFollowTheDatabaseBehindTheDriver) {
+    using odbc::oracleFailure;
+    using odbc::postgresFailure;
+    const OraErrorContext statement = OraErrorContext::Statement;
+    const struct {
+        EOraError failure;
+        int number;
+    } cases[] = {
+        {oracleFailure(statement, {u"955"_s, u"42S01"_s, u"ORA-00955: name is already used"_s}),
+         oraerr::kNameInUse},
+        {oracleFailure(statement, {u"0"_s, u"HY000"_s, u"[Oracle][ODBC]ORA-01013: cancel"_s}),
+         oraerr::kOperationCancelled},
+        {oracleFailure(statement, {u"0"_s, u"HYT00"_s, u"[Oracle][ODBC]Timeout expired."_s}),
+         oraerr::kOperationCancelled},
+        {postgresFailure(statement, {u"1"_s, u"42704"_s, u"ERROR: index \"x\" does not exist"_s}),
+         oraerr::kIndexNotFound},
+        {postgresFailure(statement, {u"1"_s, u"42704"_s, u"ERROR: type \"x\" does not exist"_s}),
+         oraerr::kOtherEngineError},
+        {postgresFailure(statement, {u"1"_s, u"08S01"_s, u"server closed the connection"_s}),
+         oraerr::kEndOfChannel},
+        {odbc::connectFailure({u"0"_s, u"IM002"_s,
+                               u"[unixODBC][Driver Manager]Data source "
+                               u"name not found"_s}),
+         oraerr::kUnknownService},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.failure.ErrorCode(), c.number) << c.failure.what();
+    }
+    EXPECT_TRUE(cases[6].failure.Permanent());
+    EXPECT_TRUE(
+        cases[5].failure.message().startsWith(u"Połączenie z bazą danych zostało przerwane"));
+
+    for (const auto& [printed, exact] :
+         {std::pair{u".5"_s, u"0.5"_s}, std::pair{u"-,25"_s, u"-0.25"_s},
+          std::pair{u"12,50"_s, u"12.50"_s}}) {
+        EXPECT_EQ(odbc::decimalText(printed), exact);
     }
 }
 
