@@ -247,6 +247,11 @@ TEST_F(OdbcConnectionTest, TimeOutEndsAStatementWaitingForALock) {
         EXPECT_LT(waited, 2500);
 
         m_connection->setStatementTimeout(0);
+        const auto setting =
+            m_connection->prepare(u"SELECT current_setting('statement_timeout')"_s);
+        setting->execute({});
+        ASSERT_TRUE(setting->next());
+        EXPECT_EQ(setting->value(0), QVariant(u"0"_s)) << "the time-out outlived its statement";
         m_connection->begin();
         EXPECT_EQ(
             failureOf([&] { m_connection->execute(u"LOCK TABLE VALS NOWAIT"_s); }).ErrorCode(),
