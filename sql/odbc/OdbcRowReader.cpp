@@ -49,17 +49,6 @@ struct BoundColumn {
     std::vector<SQLLEN> indicators;
 };
 
-SQLSMALLINT boundType(ColumnForm form) {
-    switch (form) {
-        case ColumnForm::Integer:
-            return SQL_C_SLONG;
-        case ColumnForm::DateTime:
-            return SQL_C_TYPE_TIMESTAMP;
-        default:
-            return SQL_C_WCHAR;
-    }
-}
-
 bool isCharacterType(SQLSMALLINT type) {
     switch (type) {
         case SQL_CHAR:
@@ -267,18 +256,16 @@ private:
                                               &type, &size, &digits, &nullable));
             BoundColumn& column = m_columns[i];
             column.form = odbc::columnForm(type);
-            column.cType = boundType(column.form);
-            switch (column.cType) {
-                case SQL_C_SLONG:
-                    column.valueBytes = sizeof(SQLINTEGER);
-                    break;
-                case SQL_C_TYPE_TIMESTAMP:
-                    column.valueBytes = sizeof(SQL_TIMESTAMP_STRUCT);
-                    break;
-                default:
-                    column.valueBytes =
-                        static_cast<SQLLEN>((boundTextUnits(type, size) + 1) * sizeof(SQLWCHAR));
-                    break;
+            if (column.form == ColumnForm::Integer) {
+                column.cType = SQL_C_SLONG;
+                column.valueBytes = sizeof(SQLINTEGER);
+            } else if (column.form == ColumnForm::DateTime) {
+                column.cType = SQL_C_TYPE_TIMESTAMP;
+                column.valueBytes = sizeof(SQL_TIMESTAMP_STRUCT);
+            } else {
+                column.cType = SQL_C_WCHAR;
+                column.valueBytes =
+                    static_cast<SQLLEN>((boundTextUnits(type, size) + 1) * sizeof(SQLWCHAR));
             }
             rowBytes += static_cast<std::size_t>(column.valueBytes) + sizeof(SQLLEN);
         }

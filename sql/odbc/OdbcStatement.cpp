@@ -2,8 +2,6 @@
 
 #include "sql/odbc/WideText.h"
 
-#include <QStringList>
-
 #include <array>
 
 namespace tallyport::odbc {
