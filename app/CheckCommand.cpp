@@ -7,8 +7,10 @@
 #include "app/ProfileInUse.h"
 #include "export/CentralExportDatabase.h"
 #include "registry/TRegAccess.h"
+#include "registry/TdmAccRejestr.h"
 #include "source/ExportSource.h"
 #include "sql/DatabaseDialect.h"
+#include "sql/TOraValue.h"
 #include "startup/StandardErrorMessageSink.h"
 #include "startup/TdmMainODAC.h"
 #include "support/Error.h"
@@ -35,8 +37,30 @@ QString schemaLine(TdmMainODAC& mainModule) {
         required);
 }
 
+// A registry that cannot be read gives its defaults everywhere else; here it is a failure.
+void requireRegistryRead(const TRegAccess& registry) {
+    if (registry.RegError() == regresult::kError) {
+        throw Error(u"Nie można odczytać rejestru ustawień (REJESTR): szczegóły w dzienniku "
+                    u"rejestru"_s);
+    }
+}
+
+QString outputDirText(TRegAccess* globalRegistry) {
+    if (globalRegistry == nullptr) {
+        return u"(brak)"_s;
+    }
+    const QString folder = rewizor::outputDir(*globalRegistry);
+    requireRegistryRead(*globalRegistry);
+    return folder;
+}
+
 QString lastExportText(TRegAccess* globalRegistry) {
-    if (globalRegistry == nullptr || !globalRegistry->ValueExists(u"Rewizor"_s, u"DataExportu"_s)) {
+    if (globalRegistry == nullptr) {
+        return u"(brak)"_s;
+    }
+    const bool exists = globalRegistry->ValueExists(u"Rewizor"_s, u"DataExportu"_s);
+    requireRegistryRead(*globalRegistry);
+    if (!exists) {
         return u"(brak)"_s;
     }
     return globalRegistry->ReadDateTime(u"Rewizor"_s, u"DataExportu"_s, DateTime())
@@ -44,16 +68,33 @@ QString lastExportText(TRegAccess* globalRegistry) {
         .toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
 }
 
-// The month's documents as the export counts them, through the export's own statements.
-QString monthDocumentsLine(TOraSession& session, QDate today) {
+// The month's documents as the export counts them, then read as the export reads them: every
+// statement with its key lists, amounts and dates crosses the link, and nothing is written.
+QStringList monthDocumentsLines(TOraSession& session, QDate today) {
     const QDate first(today.year(), today.month(), 1);
     const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
     CentralExportDatabase database(session);
     const std::unique_ptr<ExportSource> source = database.openSource();
     source->setDataOd(DateTime::fromDate(first));
     source->setDataDo(DateTime::fromQDateTime(last));
-    return u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s))
-        .arg(source->documentCount());
+    const qsizetype counted = source->documentCount();
+    qsizetype read = 0;
+    qint64 positions = 0;
+    Money gross;
+    source->forEachDocument([&](const SalesDocument& document, const DocumentReads& reads) {
+        ++read;
+        positions += reads.positionCount;
+        gross += document.RazemWartoscBrutto;
+    });
+    qsizetype contractors = 0;
+    source->forEachContractor([&](const Contractor&) { ++contractors; });
+    return {u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s))
+                .arg(counted),
+            u"Odczytane jak w eksporcie: dokumentów %1, pozycji %2, brutto %3, kontrahentów %4"_s
+                .arg(read)
+                .arg(positions)
+                .arg(oravalue::moneyText(gross))
+                .arg(contractors)};
 }
 
 }  // namespace
@@ -84,11 +125,11 @@ int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::
         printLine(out, databaseLine(session));
         printLine(out, u"Serwer: %1 %2"_s.arg(session.ServerName(), session.ServerVersion()));
         printLine(out, schemaLine(mainModule));
-        printLine(
-            out, u"OutputDir: "_s + (globalRegistry != nullptr ? rewizor::outputDir(*globalRegistry)
-                                                               : u"(brak)"_s));
+        printLine(out, u"OutputDir: "_s + outputDirText(globalRegistry));
         printLine(out, u"DataExportu: "_s + lastExportText(globalRegistry));
-        printLine(out, monthDocumentsLine(session, today));
+        for (const QString& line : monthDocumentsLines(session, today)) {
+            printLine(out, line);
+        }
         return 0;
     } catch (const Error& error) {
         printLine(err, exportFailureMessage(error.message()));

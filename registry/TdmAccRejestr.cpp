@@ -256,7 +256,11 @@ int TdmAccRejestr::ReadValue(const QString& path, const QString& ident, QChar& d
     return guarded(
         [&] {
             RegistryEntry entry;
-            if (locate(path, name, EntryKind::Value, entry) != regresult::kOk || !entry.isValue()) {
+            const int found = locate(path, name, EntryKind::Value, entry);
+            if (found == regresult::kError) {
+                return found;  // a failed read is not a value of another kind
+            }
+            if (found != regresult::kOk || !entry.isValue()) {
                 return regresult::kWrongKind;
             }
             dataType = entry.typeLetter();

@@ -84,14 +84,32 @@ TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
     const CommandRun result = check({u"check"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = databaseLines(result);
-    ASSERT_EQ(lines.size(), 6) << result.out.toStdString();
+    ASSERT_EQ(lines.size(), 7) << result.out.toStdString();
     EXPECT_EQ(lines[0], u"Baza danych: SQLite"_s);
     EXPECT_TRUE(lines[1].startsWith(u"Serwer: SQLite 3."_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"Wersja struktur danych: "_s)) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(u"OutputDir: "_s));
     EXPECT_TRUE(lines[4].startsWith(u"DataExportu: "_s));
     EXPECT_TRUE(lines[5].startsWith(u"Dokumenty sprzedaży w miesiącu 2024-03: "_s));
-    EXPECT_GT(lines[5].section(u": "_s, 1).toInt(), 0) << lines[5].toStdString();
+    const QString counted = lines[5].section(u": "_s, 1);
+    EXPECT_GT(counted.toInt(), 0) << lines[5].toStdString();
+    // Every document counted is read with its rows, as the export reads it.
+    EXPECT_TRUE(lines[6].startsWith(u"Odczytane jak w eksporcie: dokumentów %1, pozycji "_s.arg(
+        counted)))
+        << lines[6].toStdString();
+}
+
+// A settings tree that cannot be read is a failed check, not defaults taken for its values.
+TEST_F(CheckCommandTest, AnUnreadableRegistryFailsTheCheck) {
+    {
+        TOraSession session;
+        connectEmbedded(session);
+        session.ExecSQL(u"ALTER TABLE REJESTR RENAME TO REJESTR_GONE"_s);
+    }
+    const CommandRun result = check({u"check"_s});
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(u"Nie można odczytać rejestru ustawień"_s))
+        << result.err.toStdString();
 }
 
 // A first run says what it takes (the profile the first export would write, the alias, the
