@@ -31,8 +31,9 @@ public:
     virtual QStringList sessionSetup() const { return {}; }
     // A cheap statement that proves the link is alive.
     virtual QString pingStatement() const = 0;
-    // The server's version as one text; one row, one column.
-    virtual QString serverVersionStatement() const = 0;
+    // The server's version as one text, one row and one column: the first of these statements
+    // that runs gives it (a newer server's fuller form first).
+    virtual QStringList serverVersionStatements() const = 0;
     // Run right after a transaction starts, to make it one read-only state of the database;
     // empty when the transaction itself is that.
     virtual QString snapshotStatement() const = 0;

@@ -22,8 +22,14 @@ public:
                 u"ALTER SESSION SET NLS_SORT = BINARY NLS_COMP = BINARY"_s};
     }
     QString pingStatement() const override { return u"SELECT 1 FROM DUAL"_s; }
-    QString serverVersionStatement() const override {
-        return u"SELECT VERSION FROM PRODUCT_COMPONENT_VERSION WHERE UPPER(PRODUCT) LIKE 'ORACLE%'"_s;
+    // From 18c on VERSION reads "19.0.0.0.0" whatever the release; VERSION_FULL, which older
+    // servers lack, has it ("19.21.0.0.0").
+    QStringList serverVersionStatements() const override {
+        return {
+            u"SELECT VERSION_FULL FROM PRODUCT_COMPONENT_VERSION WHERE UPPER(PRODUCT) LIKE "
+            u"'ORACLE%'"_s,
+            u"SELECT VERSION FROM PRODUCT_COMPONENT_VERSION WHERE UPPER(PRODUCT) LIKE "
+            u"'ORACLE%'"_s};
     }
     // Oracle's reads are consistent within a read-only transaction.
     QString snapshotStatement() const override { return u"SET TRANSACTION READ ONLY"_s; }

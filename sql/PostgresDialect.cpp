@@ -11,7 +11,7 @@ class PostgresDialect : public DatabaseDialect {
 public:
     QString name() const override { return u"PostgreSQL"_s; }
     QString pingStatement() const override { return u"SELECT 1"_s; }
-    QString serverVersionStatement() const override { return u"SHOW server_version"_s; }
+    QStringList serverVersionStatements() const override { return {u"SHOW server_version"_s}; }
     QString snapshotStatement() const override {
         return u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s;
     }

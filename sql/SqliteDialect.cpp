@@ -17,7 +17,9 @@ public:
     // is not a database fails here.
     QStringList sessionSetup() const override { return {u"PRAGMA cache_size = -8192"_s}; }  // KiB
     QString pingStatement() const override { return u"SELECT 1"_s; }
-    QString serverVersionStatement() const override { return u"SELECT sqlite_version()"_s; }
+    QStringList serverVersionStatements() const override {
+        return {u"SELECT sqlite_version()"_s};
+    }
     // The snapshot is the read lock, taken at the first read and held to the end; in the
     // rollback journal mode it also holds off other connections' commits for that long.
     QString snapshotStatement() const override { return {}; }

@@ -94,12 +94,20 @@ QString TOraSession::ServerName() const {
 
 QString TOraSession::ServerVersion() {
     EngineConnection& engine = connection();
-    return guarded([&] {
-        const std::unique_ptr<EngineStatement> query =
-            engine.prepare(m_dialect->serverVersionStatement());
-        query->execute({});
-        return query->next() ? query->value(0).toString().trimmed() : QString();
-    });
+    const QStringList statements = m_dialect->serverVersionStatements();
+    for (qsizetype i = 0;; ++i) {
+        try {
+            return guarded([&] {
+                const std::unique_ptr<EngineStatement> query = engine.prepare(statements[i]);
+                query->execute({});
+                return query->next() ? query->value(0).toString().trimmed() : QString();
+            });
+        } catch (const EOraError&) {
+            if (i + 1 == statements.size()) {
+                throw;
+            }
+        }
+    }
 }
 
 bool TOraSession::ReturnsInsertedValues() const {

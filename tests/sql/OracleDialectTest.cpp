@@ -56,7 +56,8 @@ protected:
 
 TEST_F(OracleDialectTest, PingAndVersionRunOnDual) {
     EXPECT_EQ(firstColumn(oracle.pingStatement()), QStringList{u"1"_s});
-    EXPECT_NO_THROW(firstColumn(oracle.serverVersionStatement()));
+    // The form every server has, which the session falls back on.
+    EXPECT_NO_THROW(firstColumn(oracle.serverVersionStatements().last()));
 }
 
 TEST_F(OracleDialectTest, DictionaryFindsTablesAndColumnsInAnyCase) {
