@@ -7,8 +7,7 @@
 // rows: the program makes every sum in exact money. Where the order of rows matters, NULLS LAST
 // gives every engine Oracle's order. Oracle stores an empty text as null, and the central database
 // comes from it: wherever a statement tests, compares, joins or orders a text, '' counts as null
-// (NULLIF, or Length, which is 0 or null for both). A comment inside a text must not hold a colon:
-// Qt's PostgreSQL driver would take ":word" there for a parameter.
+// (NULLIF, or Length, which is 0 or null for both).
 namespace tallyport::exportsql {
 
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
