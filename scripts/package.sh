@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALLYPORT_PACKAGE_BUILD:-$root/build-package}
 
 "$root/scripts/setup.sh" >&2
+. "$root/scripts/compiler-cache.sh"
 
 # Whoever ships the package names themselves here (packaging/CMakeLists.txt keeps the defaults).
 identity=()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake
+    build-essential cmake ccache
     qt6-base-dev
     unixodbc unixodbc-dev
     qt6-translations-l10n

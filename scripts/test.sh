@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALLYPORT_TEST_BUILD:-$root/build-test}
 
 "$root/scripts/setup.sh"
+. "$root/scripts/compiler-cache.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTALLYPORT_SANITIZE=ON -DTALLYPORT_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$(nproc)"
