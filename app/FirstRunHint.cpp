@@ -1,6 +1,8 @@
 #include "app/FirstRunHint.h"
 
 #include "startup/ProgramFiles.h"
+#include "support/Error.h"
+#include "support/IniTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,19 +11,39 @@ namespace tallyport {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Whether the alias file names any database; the package's file holds commented examples only.
+// A file that cannot be read is left to the connection's own message.
+bool namesADatabase(const QString& aliasFile) {
+    try {
+        return !IniTextFile(aliasFile, IniRules{true, u";#"}, IniCodePage::Detect)
+                    .load()
+                    .entries(u"Aliases")
+                    .isEmpty();
+    } catch (const Error&) {
+        return true;
+    }
+}
+
+}  // namespace
+
 QString firstRunHint(const ProgramFiles& files) {
     const AliasFiles aliases = files.aliasFiles();
     const QString sampleDatabase = QDir(aliases.databaseFolder).filePath(u"xe.db"_s);
-    if (QFileInfo::exists(aliases.aliasFile) || QFileInfo::exists(sampleDatabase)) {
+    if (namesADatabase(aliases.aliasFile) || QFileInfo::exists(sampleDatabase)) {
         return {};
     }
-    return u"Brak pliku aliasów %1: program nie wie jeszcze, gdzie jest baza centralna. "
+    const QString missing = QFileInfo::exists(aliases.aliasFile)
+                                ? u"Plik aliasów %1 nie podaje jeszcze żadnej bazy"_s
+                                : u"Brak pliku aliasów %1"_s;
+    return missing.arg(QDir::toNativeSeparators(aliases.aliasFile)) +
+           u": program nie wie jeszcze, gdzie jest baza centralna. "
            u"Administrator wpisuje ją tam w sekcji [Aliases], np. "
            u"\"xe=postgresql://SERWER:5432/BAZA\" lub \"xe=odbc:DSN=centrala\". "
            u"Na próbę można utworzyć bazę przykładową poleceniem "
-           u"\"tallyport-sample-db sqlite:%2\". "
+           u"\"tallyport-sample-db sqlite:%1\". "
            u"Połączenie sprawdza polecenie \"tallyport check\"."_s.arg(
-               QDir::toNativeSeparators(aliases.aliasFile),
                QDir::toNativeSeparators(sampleDatabase));
 }
 
