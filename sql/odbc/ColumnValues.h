@@ -12,8 +12,8 @@ namespace tallyport::odbc {
 class StatementHandle;
 
 // How a column's values are read, by the SQL type the driver describes it with. None needs a
-// C type that Oracle's ODBC driver lacks: a BIGINT, which would need SQL_C_SBIGINT, is read as
-// its digits.
+// C type that Oracle's ODBC driver lacks: a BIGINT, which would need the 64-bit integer C type,
+// is read as its digits.
 enum class ColumnForm {
     Integer,         // TINYINT, SMALLINT, INTEGER: SQL_C_SLONG
     PrintedInteger,  // BIGINT: its digits
