@@ -31,7 +31,7 @@ public:
         }
         const auto* end = reinterpret_cast<const char16_t*>(text.utf16()) + text.size();
         const QStringView tail(rest, end - rest);
-        if (m_handle == nullptr || !tail.trimmed().isEmpty()) {
+        if (!tail.trimmed().isEmpty()) {
             sqlite3_finalize(m_handle);
             throw EOraError(oraerr::kOtherEngineError,
                             u"Jedno polecenie naraz: %1"_s.arg(text.simplified()));
@@ -43,6 +43,9 @@ public:
 
     void execute(std::span<const QVariant> values) override {
         close();
+        if (m_handle == nullptr) {
+            return;  // a text of blanks and comments runs as nothing
+        }
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (const int code = bindSqliteValue(m_handle, static_cast<int>(i) + 1, values[i]);
                 code != SQLITE_OK) {
