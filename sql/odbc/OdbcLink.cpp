@@ -27,12 +27,19 @@ void OdbcLink::cancelRunning() {
     if (m_running != SQL_NULL_HSTMT) {
         // A cancel that fails leaves the statement to end by itself: nothing to report.
         SQLCancel(m_running);
+        m_cancelSent = true;
     }
+}
+
+bool OdbcLink::cancelSent() {
+    const std::lock_guard guard(m_runningLock);
+    return m_cancelSent;
 }
 
 RunningStatement::RunningStatement(OdbcLink& link, SQLHSTMT statement) : m_link(link) {
     const std::lock_guard guard(m_link.m_runningLock);
     m_link.m_running = statement;
+    m_link.m_cancelSent = false;
 }
 
 RunningStatement::~RunningStatement() {

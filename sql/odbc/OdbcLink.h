@@ -43,6 +43,8 @@ public:
     // From another thread: asks the driver to stop the statement now waiting on the server,
     // if any. The statement's own thread goes on without waiting for this.
     void cancelRunning();
+    // Whether a cancel reached the statement that waited on the server last.
+    bool cancelSent();
 
 private:
     friend class RunningStatement;
@@ -55,6 +57,7 @@ private:
     // cancelled, so that its thread cannot free it meanwhile.
     std::mutex m_runningLock;
     SQLHSTMT m_running = SQL_NULL_HSTMT;
+    bool m_cancelSent = false;
 };
 
 // Registers a statement as the link's running one for its lifetime: made right before a call

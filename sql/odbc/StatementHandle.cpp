@@ -8,6 +8,8 @@
 
 namespace tallyport::odbc {
 
+using namespace Qt::StringLiterals;
+
 StatementHandle::StatementHandle(OdbcLink& link) : m_link(link) {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, link.handle(), &m_handle))) {
         m_handle = SQL_NULL_HSTMT;
@@ -49,7 +51,14 @@ void StatementHandle::check(SQLRETURN result) const {
 }
 
 void StatementHandle::raise() const {
-    throw m_link.failure(OraErrorContext::Statement, diagnostics(SQL_HANDLE_STMT, m_handle));
+    DriverError error = diagnostics(SQL_HANDLE_STMT, m_handle);
+    if (error.sqlState.isEmpty() && m_link.cancelSent()) {
+        // A driver may end a cancelled call without a word (PostgreSQL's, when the cancel meets
+        // the call before the server has the statement): it is the cancel all the same.
+        error.sqlState = u"HY008"_s;
+        error.message = u"Polecenie przerwane na żądanie"_s;
+    }
+    throw m_link.failure(OraErrorContext::Statement, error);
 }
 
 template <typename Call>
