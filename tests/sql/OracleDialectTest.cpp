@@ -12,8 +12,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Oracle's own statements of the dialect, run where PostgreSQL's orafce extension gives Oracle's
-// DUAL and dictionary views. What only an Oracle server runs (the session's formats, a sequence's
+// Oracle's own statements of the dialect, run through ODBC, as they reach Oracle, where
+// PostgreSQL's orafce extension gives Oracle's DUAL and dictionary views. What only an Oracle server runs (the session's formats, a sequence's
 // NEXTVAL, MODIFY) is left to the administrator's check before the first export.
 class OracleDialectTest : public ::testing::Test {
 protected:
@@ -22,7 +22,7 @@ protected:
         if (!server) {
             GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; Oracle's statements not run";
         }
-        database = std::make_unique<TestDatabase>(ConnectionWay::PostgresServer, &*server);
+        database = std::make_unique<TestDatabase>(ConnectionWay::Odbc, &*server);
         session = database->connect();
         try {
             session->ExecSQL(u"CREATE EXTENSION orafce"_s);
