@@ -6,6 +6,7 @@
 #include "app/HeadlessStartUp.h"
 #include "app/ProfileInUse.h"
 #include "export/CentralExportDatabase.h"
+#include "registry/RegistryNewKey.h"
 #include "registry/TRegAccess.h"
 #include "registry/TdmAccRejestr.h"
 #include "source/ExportSource.h"
@@ -40,8 +41,9 @@ QString schemaLine(TdmMainODAC& mainModule) {
 // A registry that cannot be read gives its defaults everywhere else; here it is a failure.
 void requireRegistryRead(const TRegAccess& registry) {
     if (registry.RegError() == regresult::kError) {
-        throw Error(u"Nie można odczytać rejestru ustawień (REJESTR): szczegóły w dzienniku "
-                    u"rejestru"_s);
+        throw Error(
+            u"Nie można odczytać rejestru ustawień (REJESTR): szczegóły w dzienniku "
+            u"rejestru"_s);
     }
 }
 
@@ -88,13 +90,13 @@ QStringList monthDocumentsLines(TOraSession& session, QDate today) {
     });
     qsizetype contractors = 0;
     source->forEachContractor([&](const Contractor&) { ++contractors; });
-    return {u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s))
-                .arg(counted),
-            u"Odczytane jak w eksporcie: dokumentów %1, pozycji %2, brutto %3, kontrahentów %4"_s
-                .arg(read)
-                .arg(positions)
-                .arg(oravalue::moneyText(gross))
-                .arg(contractors)};
+    return {
+        u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s)).arg(counted),
+        u"Odczytane jak w eksporcie: dokumentów %1, pozycji %2, brutto %3, kontrahentów %4"_s
+            .arg(read)
+            .arg(positions)
+            .arg(oravalue::moneyText(gross))
+            .arg(contractors)};
 }
 
 }  // namespace
@@ -127,6 +129,9 @@ int runCheckCommand(const CommandLine& command, const ProgramFiles& files, std::
         printLine(out, schemaLine(mainModule));
         printLine(out, u"OutputDir: "_s + outputDirText(globalRegistry));
         printLine(out, u"DataExportu: "_s + lastExportText(globalRegistry));
+        RegistryNewKey newKey;
+        newKey.SetSession(&session);
+        printLine(out, u"Nowy klucz rejestru: "_s + newKey.describe());
         for (const QString& line : monthDocumentsLines(session, today)) {
             printLine(out, line);
         }

@@ -1,6 +1,7 @@
 #include "registry/RegistryNewKey.h"
 
 #include "sql/DatabaseDialect.h"
+#include "sql/access/Catalog.h"
 #include "sql/access/TOraQuery.h"
 #include "sql/access/TOraSession.h"
 #include "support/Error.h"
@@ -30,14 +31,20 @@ void RegistryNewKey::SetSession(TOraSession* session) {
     m_columnFilled.reset();
 }
 
-std::optional<qint64> RegistryNewKey::insertedValue() {
+// The sequence the administrator named, checked to be a plain name; empty when none is named.
+QString RegistryNewKey::namedSequence() const {
     const QString sequence =
         trimmedText(MachineSettings().readString(kSettingsKey, kSequenceName).value_or(QString()));
+    if (!sequence.isEmpty() && !isSequenceName(sequence)) {
+        throw Error(u"Niepoprawna nazwa sekwencji %1: %2"_s.arg(kSequenceName, sequence));
+    }
+    return sequence;
+}
+
+std::optional<qint64> RegistryNewKey::insertedValue() {
+    const QString sequence = namedSequence();
     if (sequence.isEmpty()) {
         return columnFilledByDatabase() ? std::nullopt : std::optional<qint64>(0);
-    }
-    if (!isSequenceName(sequence)) {
-        throw Error(u"Niepoprawna nazwa sekwencji %1: %2"_s.arg(kSequenceName, sequence));
     }
     const QString statement = m_session->Dialect().sequenceValueStatement(sequence);
     if (statement.isEmpty()) {
@@ -48,6 +55,22 @@ std::optional<qint64> RegistryNewKey::insertedValue() {
     next.SetSQL(statement);
     next.Open();
     return next.FieldByName(u"ID"_s).AsInteger();
+}
+
+QString RegistryNewKey::describe() {
+    const QString sequence = namedSequence();
+    if (!sequence.isEmpty()) {
+        const QString name = sequence.section(u'.', -1).toUpper();
+        if (!userObjectNames(*m_session, u"SEQUENCE"_s).contains(name)) {
+            throw Error(
+                u"Sekwencja %1 (%2) nie istnieje w schemacie"_s.arg(sequence, kSequenceName));
+        }
+        return u"z sekwencji %1 (%2)"_s.arg(sequence, kSequenceName);
+    }
+    if (columnFilledByDatabase()) {
+        return u"nadaje baza (kolumna ID ma wartość domyślną)"_s;
+    }
+    return u"wiersz wstawiany z ID 0: klucz nadaje wyzwalacz tabeli REJESTR, jeśli baza go ma"_s;
 }
 
 bool RegistryNewKey::columnFilledByDatabase() {

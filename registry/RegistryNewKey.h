@@ -28,7 +28,13 @@ public:
     // cannot be read.
     std::optional<qint64> insertedValue();
 
+    // How a new row would get its ID, in a sentence for the administrator, found without
+    // writing or drawing one. Raises as insertedValue does for a named sequence that is no
+    // valid name or does not exist.
+    QString describe();
+
 private:
+    QString namedSequence() const;
     bool columnFilledByDatabase();
 
     TOraSession* m_session = nullptr;

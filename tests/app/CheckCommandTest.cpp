@@ -75,8 +75,13 @@ protected:
         return contents;
     }
 
-    // Every line after the database's and server's, which name the way in.
-    QStringList exportFacts(const CommandRun& run) const { return databaseLines(run).mid(2); }
+    // Every line after the database's and server's, which name the way in, but how a registry
+    // key is had, which follows each engine's schema.
+    QStringList exportFacts(const CommandRun& run) const {
+        QStringList facts = databaseLines(run).mid(2);
+        facts.removeIf([](const QString& line) { return line.startsWith(u"Nowy klucz"_s); });
+        return facts;
+    }
 };
 
 TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
@@ -84,19 +89,20 @@ TEST_F(CheckCommandTest, ReportsTheEmbeddedDatabaseAndTheMonthsDocuments) {
     const CommandRun result = check({u"check"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = databaseLines(result);
-    ASSERT_EQ(lines.size(), 7) << result.out.toStdString();
+    ASSERT_EQ(lines.size(), 8) << result.out.toStdString();
     EXPECT_EQ(lines[0], u"Baza danych: SQLite"_s);
     EXPECT_TRUE(lines[1].startsWith(u"Serwer: SQLite 3."_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"Wersja struktur danych: "_s)) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(u"OutputDir: "_s));
     EXPECT_TRUE(lines[4].startsWith(u"DataExportu: "_s));
-    EXPECT_TRUE(lines[5].startsWith(u"Dokumenty sprzedaży w miesiącu 2024-03: "_s));
-    const QString counted = lines[5].section(u": "_s, 1);
-    EXPECT_GT(counted.toInt(), 0) << lines[5].toStdString();
+    EXPECT_EQ(lines[5], u"Nowy klucz rejestru: nadaje baza (kolumna ID ma wartość domyślną)"_s);
+    EXPECT_TRUE(lines[6].startsWith(u"Dokumenty sprzedaży w miesiącu 2024-03: "_s));
+    const QString counted = lines[6].section(u": "_s, 1);
+    EXPECT_GT(counted.toInt(), 0) << lines[6].toStdString();
     // Every document counted is read with its rows, as the export reads it.
-    EXPECT_TRUE(lines[6].startsWith(u"Odczytane jak w eksporcie: dokumentów %1, pozycji "_s.arg(
-        counted)))
-        << lines[6].toStdString();
+    EXPECT_TRUE(
+        lines[7].startsWith(u"Odczytane jak w eksporcie: dokumentów %1, pozycji "_s.arg(counted)))
+        << lines[7].toStdString();
 }
 
 // A settings tree that cannot be read is a failed check, not defaults taken for its values.

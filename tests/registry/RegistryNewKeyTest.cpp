@@ -1,6 +1,7 @@
 #include "registry/RegistryNewKey.h"
 #include "registry/TdmAccRejestr.h"
 #include "sql/DatabaseDialect.h"
+#include "support/Error.h"
 #include "support/MachineSettings.h"
 #include "tests/registry/RegistryTestSupport.h"
 
@@ -107,6 +108,11 @@ TEST_P(RegistryNewKeyTest, TheProgramHoldsTheKeyEachRowReallyGot) {
         }
         recreateRegistry(assignment.idColumn, more);
         nameSequence(assignment.sequence);
+        // Said without writing a row or drawing a key.
+        RegistryNewKey newKey;
+        newKey.SetSession(&session());
+        EXPECT_EQ(newKey.describe().startsWith(u"z sekwencji"_s), !assignment.sequence.isEmpty());
+        EXPECT_EQ(rowCount(), 0);
         TdmAccRejestr store(&session());
 
         ASSERT_EQ(store.CheckAndCreatePath(u"\\GLOBAL\\Rewizor"_s, 1000), regresult::kOk);
@@ -151,6 +157,13 @@ TEST_P(RegistryNewKeyTest, WithNothingToAssignTheKeyNoEntryIsMadeAndTheReasonIsL
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
         nameSequence(failure.sequence);
+        RegistryNewKey newKey;
+        newKey.SetSession(&session());
+        if (failure.sequence.isEmpty()) {
+            EXPECT_TRUE(newKey.describe().startsWith(u"wiersz wstawiany z ID 0"_s));
+        } else {
+            EXPECT_THROW(newKey.describe(), Error);
+        }
         TdmAccRejestr store(&session());
         const RegistryLogWatch log;
         EXPECT_EQ(store.NewKey(u""_s, 1000, u"GLOBAL"_s), regresult::kError);
