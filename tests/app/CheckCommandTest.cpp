@@ -5,11 +5,13 @@
 #include "sql/access/TOraSession.h"
 #include "tests/app/ProgramFolderTest.h"
 #include "tests/common/ClosingListener.h"
+#include "tests/common/OdbcTrace.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/startup/FakeClock.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,45 @@ TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryL
         EXPECT_FALSE(file.readAll().contains(server->password.toUtf8()))
             << file.fileName().toStdString();
     }
+}
+
+// The program itself through ODBC, as unixODBC's trace shows it: its check and an export of a
+// month, with the registry's reads and writes, bind and read only types Oracle's driver takes.
+TEST_F(CheckCommandTest, ThroughOdbcOnlyTypesOraclesDriverTakesCrossTheLink) {
+    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
+    if (!server) {
+        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the trace through ODBC is skipped";
+    }
+    const test::TestDatabase central(ConnectionWay::Odbc, &*server);
+    createSampleDatabase(*central.connect(), {200, 40});
+    dir.write(u"aliases.ini"_s,
+              u"[Aliases]\ncentral=odbc:%1\n"_s.arg(central.odbcConnectionString()).toUtf8());
+    ASSERT_TRUE(TProfileList(dir.path())
+                    .WriteProfileNET2(u"Biuro"_s, {u"SERV"_s, server->user, server->password,
+                                                   u"central"_s, QString(), QString(), false}));
+    const QString program = dir.filePath(u"tallyport"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLYPORT_PROGRAM), program));
+
+    const test::OdbcTrace trace;
+    QProcessEnvironment environment = trace.environment();
+    environment.insert(u"TALLYPORT_MACHINE_SETTINGS"_s, dir.filePath(u"machine.ini"_s));
+    const QStringList runs[] = {
+        {u"check"_s, u"-P=Biuro"_s},
+        {u"export"_s, u"-P=Biuro"_s, u"--month"_s, u"2024-03"_s, u"--dir"_s,
+         dir.filePath(u"out"_s)},
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(program, arguments);
+        ASSERT_TRUE(run.waitForFinished(120'000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    }
+    const test::OdbcTrace::Types seen = trace.types();
+    EXPECT_TRUE(seen.cTypes.contains(u"SQLBindParameter"_s));
+    EXPECT_TRUE(seen.cTypes.contains(u"SQLBindCol"_s));
+    EXPECT_EQ(trace.outsideOracle(), QStringList());
 }
 
 }  // namespace

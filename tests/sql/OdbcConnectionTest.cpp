@@ -4,25 +4,20 @@
 #include "sql/odbc/OdbcConnection.h"
 #include "sql/odbc/OdbcErrors.h"
 #include "support/Error.h"
+#include "tests/common/OdbcTrace.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 #include "tests/sql/OdbcValueCases.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <iostream>
 #include <mutex>
-#include <set>
 #include <thread>
 
 // The type and value of a value read back, in a failure's message.
@@ -293,31 +288,12 @@ TEST_F(OdbcConnectionTest, CancelFromAnotherThreadEndsAStatementWaitingForALock)
     EXPECT_LT(took, 1000);
 }
 
-// Oracle's ODBC driver manual, "Features Not Supported": the ODBC 3.0 types but SQL_C_SBIGINT,
-// SQL_C_UBIGINT and intervals. Long text types are left out: Oracle takes them into LONG only.
-const std::set<int> kOracleCTypes{
-    SQL_C_CHAR,    SQL_C_WCHAR,     SQL_C_SSHORT,    SQL_C_USHORT,
-    SQL_C_SLONG,   SQL_C_ULONG,     SQL_C_FLOAT,     SQL_C_DOUBLE,
-    SQL_C_BIT,     SQL_C_STINYINT,  SQL_C_UTINYINT,  SQL_C_BINARY,
-    SQL_C_NUMERIC, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP};
-const std::set<int> kOracleSqlTypes{
-    SQL_CHAR,      SQL_VARCHAR,       SQL_WCHAR,     SQL_WVARCHAR,      SQL_DECIMAL, SQL_NUMERIC,
-    SQL_SMALLINT,  SQL_INTEGER,       SQL_REAL,      SQL_FLOAT,         SQL_DOUBLE,  SQL_BINARY,
-    SQL_VARBINARY, SQL_LONGVARBINARY, SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP};
-
 // The types of every value the engine binds and reads, as the driver manager's trace shows them
 // crossing to the driver, are ones Oracle's driver takes.
 TEST_F(OdbcConnectionTest, TraceShowsOnlyTypesOraclesDriverSupports) {
     m_connection->execute(u"DROP TABLE VALS"_s);  // the traced run makes its own
-    TempDir dir;
-    QFile systemDrivers(u"/etc/odbcinst.ini"_s);
-    ASSERT_TRUE(systemDrivers.open(QIODevice::ReadOnly));
-    const QString tracePath = dir.filePath(u"trace.log"_s);
-    dir.write(u"odbcinst.ini"_s, systemDrivers.readAll() +
-                                     "\n[ODBC]\nTrace=Yes\nTraceFile=" + tracePath.toUtf8() + '\n');
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"ODBCSYSINI"_s, dir.path());
+    const OdbcTrace trace;
+    QProcessEnvironment environment = trace.environment();
     environment.insert(u"TALLYPORT_TRACE_USER"_s, m_server->user);
     environment.insert(u"TALLYPORT_TRACE_PASSWORD"_s, m_server->password);
     QProcess run;
@@ -327,31 +303,12 @@ TEST_F(OdbcConnectionTest, TraceShowsOnlyTypesOraclesDriverSupports) {
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString()
                                  << run.readAllStandardOutput().toStdString();
 
-    const QString trace = QString::fromUtf8(dir.read(u"trace.log"_s));
-    static const QRegularExpression call(uR"(\[(SQL\w+)\.c\])"_s);
-    static const QRegularExpression type(uR"(^\s*(C Type|Target Type|SQL Type) = (-?\d+))"_s);
-    std::map<QString, std::set<int>> cTypes;
-    std::set<int> sqlTypes;
-    QString function;
-    for (const QString& line : trace.split(u'\n')) {
-        if (const QRegularExpressionMatch match = call.match(line); match.hasMatch()) {
-            function = match.captured(1);
-        } else if (const QRegularExpressionMatch match = type.match(line); match.hasMatch()) {
-            (match.captured(1) == u"SQL Type" ? sqlTypes : cTypes[function])
-                .insert(match.captured(2).toInt());
-        }
-    }
+    const OdbcTrace::Types seen = trace.types();
     for (const char* bound : {"SQLBindParameter", "SQLBindCol", "SQLGetData"}) {
-        const std::set<int>& seen = cTypes[QString::fromLatin1(bound)];
-        EXPECT_FALSE(seen.empty()) << bound << " not traced";
-        for (const int cType : seen) {
-            EXPECT_TRUE(kOracleCTypes.contains(cType)) << bound << " with C type " << cType;
-        }
+        EXPECT_TRUE(seen.cTypes.contains(QString::fromLatin1(bound))) << bound << " not traced";
     }
-    EXPECT_FALSE(sqlTypes.empty());
-    for (const int sqlType : sqlTypes) {
-        EXPECT_TRUE(kOracleSqlTypes.contains(sqlType)) << "parameter of SQL type " << sqlType;
-    }
+    EXPECT_FALSE(seen.sqlTypes.empty());
+    EXPECT_EQ(trace.outsideOracle(), QStringList());
 }
 
 // Oracle is not here: its numbering, and how its driver prints numbers, are checked on their own.
