@@ -2,8 +2,7 @@
 
 #include "sql/DatabaseDialect.h"
 #include "sql/SqlText.h"
-#include "sql/postgres/ConnectionLoss.h"
-#include "sql/postgres/PqErrors.h"
+#include "sql/postgres/PqLink.h"
 #include "sql/postgres/PqRowReader.h"
 #include "sql/postgres/PqValues.h"
 
@@ -30,12 +29,12 @@ bool failed(const PGresult* result) {
 
 // The result of what was just sent, raising its failure. The first failure says why: a server
 // that ended the connection sent its reason before the client met the closed connection.
-Result received(PGconn* connection, int sent) {
+Result received(PqLink& link, int sent) {
     if (sent == 0) {
-        raisePqError(connection, nullptr);
+        link.raise(nullptr);
     }
     Result kept;
-    while (PGresult* next = PQgetResult(connection)) {
+    while (PGresult* next = PQgetResult(link.handle())) {
         if (kept == nullptr || !failed(kept.get())) {
             kept.reset(next);
         } else {
@@ -43,13 +42,13 @@ Result received(PGconn* connection, int sent) {
         }
     }
     if (failed(kept.get())) {
-        raisePqError(connection, kept.get());
+        link.raise(kept.get());
     }
     return kept;
 }
 
-Result run(PGconn* connection, const QByteArray& text) {
-    return received(connection, PQsendQuery(connection, text.constData()));
+Result run(PqLink& link, const QByteArray& text) {
+    return received(link, PQsendQuery(link.handle(), text.constData()));
 }
 
 QByteArray nextStatementName() {
@@ -61,20 +60,20 @@ QByteArray nextStatementName() {
 // them is prepared once on the server, under a name of its own.
 class PqStatement : public EngineStatement {
 public:
-    PqStatement(PGconn* connection, const QString& text) : m_connection(connection) {
+    PqStatement(PqLink& link, const QString& text) : m_link(link) {
         const QString numbered = sqltext::numberPlaceholders(text);
         m_text = numbered.toUtf8();
         if (numbered == text) {
             return;
         }
         m_name = nextStatementName();
-        received(m_connection,
-                 PQsendPrepare(m_connection, m_name.constData(), m_text.constData(), 0, nullptr));
+        received(m_link, PQsendPrepare(m_link.handle(), m_name.constData(), m_text.constData(), 0,
+                                       nullptr));
     }
 
     ~PqStatement() override {
-        if (!m_name.isEmpty() && PQstatus(m_connection) == CONNECTION_OK) {
-            Result(PQexec(m_connection, ("DEALLOCATE " + m_name).constData()));
+        if (!m_name.isEmpty() && PQstatus(m_link.handle()) == CONNECTION_OK) {
+            Result(PQexec(m_link.handle(), ("DEALLOCATE " + m_name).constData()));
         }
     }
     PqStatement(const PqStatement&) = delete;
@@ -83,14 +82,14 @@ public:
     void execute(std::span<const QVariant> values) override {
         close();
         if (m_name.isEmpty()) {
-            m_result = run(m_connection, m_text);
+            m_result = run(m_link, m_text);
             return;
         }
         const PqParameters parameters(values);
-        m_result = received(
-            m_connection, PQsendQueryPrepared(m_connection, m_name.constData(), parameters.count(),
-                                              parameters.values(), parameters.lengths(),
-                                              parameters.formats(), 0));
+        m_result =
+            received(m_link, PQsendQueryPrepared(m_link.handle(), m_name.constData(),
+                                                 parameters.count(), parameters.values(),
+                                                 parameters.lengths(), parameters.formats(), 0));
     }
 
     int columnCount() const override { return m_result ? PQnfields(m_result.get()) : 0; }
@@ -108,7 +107,7 @@ public:
     }
 
 private:
-    PGconn* m_connection;
+    PqLink& m_link;
     QByteArray m_text;
     QByteArray m_name;  // of the statement prepared on the server; empty for a text run as it is
     Result m_result;
@@ -117,30 +116,25 @@ private:
 
 class PqConnection : public EngineConnection {
 public:
-    explicit PqConnection(PGconn* connection) : m_connection(connection) {}
-    ~PqConnection() override { PQfinish(m_connection); }
+    explicit PqConnection(PGconn* connection) : m_link(connection) {}
     PqConnection(const PqConnection&) = delete;
     PqConnection& operator=(const PqConnection&) = delete;
 
     const DatabaseDialect& dialect() const override { return postgresDialect(); }
     QString databaseName() const override { return dialect().name(); }
 
-    void requireOpen() override {
-        if (PQstatus(m_connection) == CONNECTION_BAD) {
-            throw connectionLoss(m_connection);
-        }
-    }
+    void requireOpen() override { m_link.requireOpen(); }
 
     std::unique_ptr<EngineStatement> prepare(const QString& text) override {
-        return std::make_unique<PqStatement>(m_connection, text);
+        return std::make_unique<PqStatement>(m_link, text);
     }
-    void execute(const QString& text) override { run(m_connection, text.toUtf8()); }
+    void execute(const QString& text) override { run(m_link, text.toUtf8()); }
 
     void begin() override { execute(u"BEGIN"_s); }
     // A transaction that failed on the way ends at COMMIT with a rollback, and says so only in
     // the command's status.
     void commit() override {
-        const Result result = run(m_connection, "COMMIT");
+        const Result result = run(m_link, "COMMIT");
         if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0) {
             throw EOraError(oraerr::kOtherEngineError,
                             u"Serwer wycofał transakcję, w której wystąpił błąd"_s);
@@ -156,7 +150,7 @@ public:
     // The request goes to the server on a connection of its own; the statement then fails with
     // error 1013.
     std::function<void()> statementCancel() override {
-        const std::shared_ptr<PGcancel> request(PQgetCancel(m_connection), PQfreeCancel);
+        const std::shared_ptr<PGcancel> request(PQgetCancel(m_link.handle()), PQfreeCancel);
         return [request] {
             if (request) {
                 char why[256];
@@ -165,12 +159,10 @@ public:
         };
     }
 
-    std::unique_ptr<ReadConnection> openReads() override {
-        return openPqReadConnection(m_connection);
-    }
+    std::unique_ptr<ReadConnection> openReads() override { return openPqReadConnection(m_link); }
 
 private:
-    PGconn* m_connection;
+    PqLink m_link;
 };
 
 }  // namespace
@@ -201,11 +193,10 @@ std::unique_ptr<EngineConnection> connectPostgres(const ConnectionTarget& target
                                   "-c DateStyle=ISO",   nullptr};
     PGconn* handle = PQconnectdbParams(keys, values, 0);
     if (PQstatus(handle) != CONNECTION_OK) {
-        const EOraError error = pqError(handle, nullptr, OraErrorContext::Connect);
+        const EOraError error = pqConnectFailure(handle);
         PQfinish(handle);
         throw error;
     }
-    keepServerFarewell(handle);
     auto connection = std::make_unique<PqConnection>(handle);
     for (const QString& statement : connection->dialect().sessionSetup()) {
         connection->execute(statement);

@@ -2,7 +2,7 @@
 
 #include "sql/DatabaseDialect.h"
 #include "sql/PrintedValue.h"
-#include "sql/postgres/PqErrors.h"
+#include "sql/postgres/PqLink.h"
 #include "sql/postgres/PqValues.h"
 #include "support/Error.h"
 
@@ -27,18 +27,10 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-EOraError errorOf(PGconn* connection, const PGresult* result) {
-    return pqError(connection, result, OraErrorContext::Statement);
-}
-
-[[noreturn]] void raise(PGconn* connection, const PGresult* result) {
-    raisePqError(connection, result);
-}
-
-Result checked(PGconn* connection, PGresult* raw, ExecStatusType expected) {
+Result checked(PqLink& link, PGresult* raw, ExecStatusType expected) {
     Result result(raw);
     if (result == nullptr || PQresultStatus(result.get()) != expected) {
-        raise(connection, result.get());
+        link.raise(result.get());
     }
     return result;
 }
@@ -66,9 +58,9 @@ std::vector<QVariant> runValues(const ReadText& statement, const ReadArguments& 
 // Everything else runs one command at a time, after the pipeline has been emptied.
 class PqPipeline {
 public:
-    explicit PqPipeline(PGconn* connection) : m_connection(connection) {}
+    explicit PqPipeline(PqLink& link) : m_link(link), m_connection(link.handle()) {}
 
-    PGconn* connection() const { return m_connection; }
+    PqLink& link() const { return m_link; }
 
     void send(const RowReader* owner, const QByteArray& statementName,
               const PqParameters& parameters) {
@@ -80,7 +72,7 @@ public:
                                 parameters.values(), parameters.lengths(), parameters.formats(),
                                 0) == 0 ||
             PQpipelineSync(m_connection) == 0) {
-            raise(m_connection, nullptr);
+            m_link.raise(nullptr);
         }
         m_runs.push_back(Run{owner, nullptr});
     }
@@ -100,7 +92,7 @@ public:
             leavePipelineMode();
         }
         if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
-            raise(m_connection, result.get());
+            m_link.raise(result.get());
         }
         return result;
     }
@@ -149,7 +141,7 @@ private:
                 result != nullptr && PQresultStatus(result.get()) != PGRES_TUPLES_OK
                     ? result.get()
                     : (sync != nullptr ? sync.get() : end.get());
-            m_failure = errorOf(m_connection, why);
+            m_failure = m_link.failure(why);
             m_runs.clear();
             throw *m_failure;
         }
@@ -165,17 +157,18 @@ private:
 
     void enterPipelineMode() {
         if (PQenterPipelineMode(m_connection) == 0) {
-            raise(m_connection, nullptr);
+            m_link.raise(nullptr);
         }
     }
 
     void leavePipelineMode() {
         if (PQpipelineStatus(m_connection) != PQ_PIPELINE_OFF &&
             PQexitPipelineMode(m_connection) == 0) {
-            raise(m_connection, nullptr);
+            m_link.raise(nullptr);
         }
     }
 
+    PqLink& m_link;
     PGconn* m_connection;
     std::deque<Run> m_runs;  // in the order asked
     std::optional<EOraError> m_failure;
@@ -185,14 +178,15 @@ class PqRowReader : public RowReader {
 public:
     PqRowReader(PqPipeline& pipeline, const ReadText& statement, ReadMode mode)
         : m_pipeline(pipeline),
-          m_connection(pipeline.connection()),
+          m_link(pipeline.link()),
+          m_connection(m_link.handle()),
           m_statement(statement),
           m_mode(mode),
           m_text(statement.numberedText().toUtf8()) {
         m_pipeline.settle();
         if (m_mode == ReadMode::Result) {
             m_name = statementName("read");
-            checked(m_connection,
+            checked(m_link,
                     PQprepare(m_connection, m_name.constData(), m_text.constData(),
                               static_cast<int>(m_statement.placeholderCount()), nullptr),
                     PGRES_COMMAND_OK);
@@ -242,19 +236,19 @@ public:
         const PqParameters parameters(runValues(m_statement, arguments));
         if (m_mode == ReadMode::Result) {
             m_result = checked(
-                m_connection,
+                m_link,
                 PQexecPrepared(m_connection, m_name.constData(), parameters.count(),
                                parameters.values(), parameters.lengths(), parameters.formats(), 0),
                 PGRES_TUPLES_OK);
             return;
         }
         if (m_cursorOpen) {
-            checked(m_connection, PQexec(m_connection, ("CLOSE " + m_name).constData()),
+            checked(m_link, PQexec(m_connection, ("CLOSE " + m_name).constData()),
                     PGRES_COMMAND_OK);
             m_cursorOpen = false;
         }
         const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + m_text;
-        checked(m_connection,
+        checked(m_link,
                 PQexecParams(m_connection, declare.constData(), parameters.count(), nullptr,
                              parameters.values(), parameters.lengths(), parameters.formats(), 0),
                 PGRES_COMMAND_OK);
@@ -273,10 +267,10 @@ public:
         const QByteArray fetch =
             "FETCH FORWARD " + QByteArray::number(kWalkFetchRows) + " FROM " + m_name;
         m_result.reset();  // one block of rows at a time
-        m_result = checked(m_connection, PQexec(m_connection, fetch.constData()), PGRES_TUPLES_OK);
+        m_result = checked(m_link, PQexec(m_connection, fetch.constData()), PGRES_TUPLES_OK);
         m_row = 0;
         if (PQntuples(m_result.get()) == 0) {
-            checked(m_connection, PQexec(m_connection, ("CLOSE " + m_name).constData()),
+            checked(m_link, PQexec(m_connection, ("CLOSE " + m_name).constData()),
                     PGRES_COMMAND_OK);
             m_cursorOpen = false;
             return false;
@@ -336,6 +330,7 @@ private:
     }
 
     PqPipeline& m_pipeline;
+    PqLink& m_link;
     PGconn* m_connection;
     ReadText m_statement;
     ReadMode m_mode;
@@ -350,8 +345,8 @@ private:
 class PqReadConnection : public ReadConnection {
 public:
     // The keyed reads keep one plan each until the export's transaction ends.
-    explicit PqReadConnection(PGconn* connection) : m_pipeline(connection) {
-        checked(connection, PQexec(connection, postgresOnePlanStatement().toUtf8().constData()),
+    explicit PqReadConnection(PqLink& link) : m_pipeline(link) {
+        checked(link, PQexec(link.handle(), postgresOnePlanStatement().toUtf8().constData()),
                 PGRES_TUPLES_OK);
     }
 
@@ -365,8 +360,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadConnection> openPqReadConnection(pg_conn* connection) {
-    return std::make_unique<PqReadConnection>(connection);
+std::unique_ptr<ReadConnection> openPqReadConnection(PqLink& link) {
+    return std::make_unique<PqReadConnection>(link);
 }
 
 }  // namespace tallyport

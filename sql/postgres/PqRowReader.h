@@ -2,13 +2,13 @@
 
 #include "sql/RowReader.h"
 
-struct pg_conn;
-
 namespace tallyport {
+
+class PqLink;
 
 // Reads on a session's PostgreSQL connection, in the transaction the session has open there,
 // decoding the text results straight into the program's types. No other statement of the
 // session may run while runs asked ahead are on their way.
-std::unique_ptr<ReadConnection> openPqReadConnection(pg_conn* connection);
+std::unique_ptr<ReadConnection> openPqReadConnection(PqLink& link);
 
 }  // namespace tallyport
