@@ -6,7 +6,7 @@
 
 namespace tallyport {
 
-// The three ways to a database: an SQLite file, a PostgreSQL server through Qt's own driver,
+// The three ways to a database: an SQLite file, a PostgreSQL server through libpq,
 // and any database (the head office's Oracle) through an ODBC driver.
 enum class ConnectionWay { SqliteFile, PostgresServer, Odbc };
 
