@@ -215,20 +215,31 @@ TEST_F(CheckCommandTest, BrokenSetUpsAreReportedAtTheFirstFailure) {
     }
 }
 
-// Through ODBC the same sample reads the same; the profile's password reaches no file, no output.
-TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryLog) {
-    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
-    if (!server) {
-        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the check through ODBC is skipped";
+// The sample on the test server, reached through ODBC as alias "central" with profile "Biuro",
+// which carries the server's user and password.
+class CheckThroughOdbcTest : public CheckCommandTest {
+protected:
+    void SetUp() override {
+        CheckCommandTest::SetUp();
+        server = test::PostgresServer::fromEnvironment();
+        if (!server) {
+            GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the check through ODBC is skipped";
+        }
+        central = std::make_unique<test::TestDatabase>(ConnectionWay::Odbc, &*server);
+        createSampleDatabase(*central->connect(), {200, 40});
+        dir.write(u"aliases.ini"_s,
+                  u"[Aliases]\ncentral=odbc:%1\n"_s.arg(central->odbcConnectionString()).toUtf8());
+        ASSERT_TRUE(TProfileList(dir.path())
+                        .WriteProfileNET2(u"Biuro"_s, {u"SERV"_s, server->user, server->password,
+                                                       u"central"_s, QString(), QString(), false}));
     }
-    const test::TestDatabase central(ConnectionWay::Odbc, &*server);
-    createSampleDatabase(*central.connect(), {200, 40});
-    dir.write(u"aliases.ini"_s,
-              u"[Aliases]\ncentral=odbc:%1\n"_s.arg(central.odbcConnectionString()).toUtf8());
-    ASSERT_TRUE(TProfileList(dir.path())
-                    .WriteProfileNET2(u"Biuro"_s, {u"SERV"_s, server->user, server->password,
-                                                   u"central"_s, QString(), QString(), false}));
 
+    std::optional<test::PostgresServer> server;
+    std::unique_ptr<test::TestDatabase> central;
+};
+
+// Through ODBC the same sample reads the same; the profile's password reaches no file, no output.
+TEST_F(CheckThroughOdbcTest, ReportsTheSameAndKeepsThePasswordOutOfEveryLog) {
     const CommandRun embedded = check({u"check"_s});
     const CommandRun odbc = check({u"check"_s, u"-P=Biuro"_s});
     ASSERT_EQ(odbc.exitCode, 0) << odbc.err.toStdString();
@@ -237,7 +248,7 @@ TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryL
                            u"Alias: central, plik aliasów "_s +
                                QDir::toNativeSeparators(dir.filePath(u"aliases.ini"_s)),
                            u"Połączenie (bez hasła): odbc:%1;UID=%2"_s.arg(
-                               central.odbcConnectionString(), server->user)}));
+                               central->odbcConnectionString(), server->user)}));
     EXPECT_TRUE(databaseLines(odbc).join(u'\n').startsWith(
         u"Baza danych: PostgreSQL przez ODBC\nSerwer: PostgreSQL "_s))
         << odbc.out.toStdString();
@@ -256,18 +267,7 @@ TEST_F(CheckCommandTest, ThroughOdbcReportsTheSameAndKeepsThePasswordOutOfEveryL
 
 // The program itself through ODBC, as unixODBC's trace shows it: its check and an export of a
 // month, with the registry's reads and writes, bind and read only types Oracle's driver takes.
-TEST_F(CheckCommandTest, ThroughOdbcOnlyTypesOraclesDriverTakesCrossTheLink) {
-    const std::optional<test::PostgresServer> server = test::PostgresServer::fromEnvironment();
-    if (!server) {
-        GTEST_SKIP() << "TALLYPORT_TEST_PG is not set; the trace through ODBC is skipped";
-    }
-    const test::TestDatabase central(ConnectionWay::Odbc, &*server);
-    createSampleDatabase(*central.connect(), {200, 40});
-    dir.write(u"aliases.ini"_s,
-              u"[Aliases]\ncentral=odbc:%1\n"_s.arg(central.odbcConnectionString()).toUtf8());
-    ASSERT_TRUE(TProfileList(dir.path())
-                    .WriteProfileNET2(u"Biuro"_s, {u"SERV"_s, server->user, server->password,
-                                                   u"central"_s, QString(), QString(), false}));
+TEST_F(CheckThroughOdbcTest, OnlyTypesOraclesDriverTakesCrossTheLink) {
     const QString program = dir.filePath(u"tallyport"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLYPORT_PROGRAM), program));
 
