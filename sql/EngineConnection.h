@@ -23,9 +23,11 @@ class ReadConnection;
 // (amounts exactly, date-times as "yyyy-MM-dd HH:mm:ss.zzz" text, or to the whole second where
 // the database keeps no fraction).
 //
-// Values it reads: null as a null QVariant; whole numbers as qint64; exact decimals as their
-// text ("12.50"), never through a binary float; floats as double; text as QString; bytes as
-// QByteArray; dates and date-times as QDateTime with the clock reading the database holds.
+// Values it reads: null as a null QVariant; integer columns as qint64; exact decimals (NUMERIC,
+// Oracle's NUMBER) as their text with a decimal point ("12.50"), never through a binary float;
+// floats as double; text as QString; bytes as QByteArray; timestamps as QDateTime with the clock
+// reading the database holds (a date alone may come as QDate, and SQLite's dates are its text).
+// The session's conversions (TOraValue) read every one of these forms.
 class EngineStatement {
 public:
     virtual ~EngineStatement() = default;
