@@ -1,8 +1,8 @@
 #include "app/FirstRunHint.h"
 
+#include "sql/ConnectionTarget.h"
 #include "startup/ProgramFiles.h"
 #include "support/Error.h"
-#include "support/IniTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,10 +17,7 @@ namespace {
 // A file that cannot be read is left to the connection's own message.
 bool namesADatabase(const QString& aliasFile) {
     try {
-        return !IniTextFile(aliasFile, IniRules{true, u";#"}, IniCodePage::Detect)
-                    .load()
-                    .entries(u"Aliases")
-                    .isEmpty();
+        return !aliasNames(aliasFile).isEmpty();
     } catch (const Error&) {
         return true;
     }

@@ -49,13 +49,17 @@ ConnectionTarget directTarget(const QString& server) {
                           databaseName, server);
 }
 
-std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias) {
+// The alias file as written; empty when it is missing.
+IniDocument aliasDocument(const QString& aliasFile) {
     try {
-        IniTextFile file(aliasFile, IniRules{true, u";#"}, IniCodePage::Detect);
-        return file.load().value(u"Aliases", alias);
+        return IniTextFile(aliasFile, IniRules{true, u";#"}, IniCodePage::Detect).load();
     } catch (const Error& error) {
         unknownService(error.message());
     }
+}
+
+std::optional<QString> aliasValue(const QString& aliasFile, const QString& alias) {
+    return aliasDocument(aliasFile).value(u"Aliases", alias);
 }
 
 ConnectionTarget sqliteTarget(const QString& path, const QString& databaseFolder) {
@@ -120,6 +124,14 @@ ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
         unknownService(u"Nie podano nazwy bazy danych"_s);
     }
     return direct ? directTarget(text) : aliasTarget(text, aliases);
+}
+
+QStringList aliasNames(const QString& aliasFile) {
+    QStringList names;
+    for (const auto& [name, value] : aliasDocument(aliasFile).entries(u"Aliases")) {
+        names.append(name);
+    }
+    return names;
 }
 
 }  // namespace tallyport

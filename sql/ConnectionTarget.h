@@ -3,6 +3,7 @@
 #include "sql/EOraError.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tallyport {
 
@@ -40,5 +41,9 @@ struct AliasFiles {
 // not a regular file or is too large to be one, naming it.
 ConnectionTarget resolveConnectionTarget(const QString& server, bool direct,
                                          const AliasFiles& aliases);
+
+// The aliases an alias file names, in its order; none when the file is missing. Raises as
+// resolveConnectionTarget does for a file that cannot be an alias file.
+QStringList aliasNames(const QString& aliasFile);
 
 }  // namespace tallyport

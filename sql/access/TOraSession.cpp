@@ -124,8 +124,12 @@ void TOraSession::StartTransaction(TransactionMode mode) {
         try {
             ExecSQL(snapshot);
         } catch (const EOraError&) {
-            engine.rollback();
             m_inTransaction = false;
+            try {
+                engine.rollback();
+            } catch (const EOraError&) {
+                // The snapshot's own failure is the one to report.
+            }
             throw;
         }
     }
