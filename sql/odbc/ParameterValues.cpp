@@ -70,7 +70,7 @@ void ParameterValues::bind(StatementHandle& statement, std::size_t index, const 
         requireDatabaseSize(content);
         slot.text = std::move(content);
         return Binding{SQL_C_WCHAR,
-                       SQL_WVARCHAR,
+                       SQL_VARCHAR,
                        static_cast<SQLULEN>(std::max<qsizetype>(slot.text.size(), 1)),
                        0,
                        wideText(slot.text),

@@ -25,12 +25,15 @@ inline constexpr qsizetype kLongestTextBytes = 4000;
 //                             digits as SQL_NUMERIC text
 //   Money                     its exact digits as SQL_NUMERIC text
 //   double                    SQL_C_DOUBLE as SQL_DOUBLE
-//   QString, BoundDateTime    SQL_C_WCHAR as SQL_WVARCHAR; a date-time in the text the link's
+//   QString, BoundDateTime    SQL_C_WCHAR as SQL_VARCHAR; a date-time in the text the link's
 //                             database compares
 //   QByteArray                SQL_C_BINARY as SQL_VARBINARY, SQL_LONGVARBINARY beyond RAW's
 //                             2,000 bytes
 //   null                      as a value of its type would be; untyped, as text
-// Text beyond kLongestTextBytes and values of other types raise Error.
+// Text beyond kLongestTextBytes and values of other types raise Error. Text goes as the
+// database's own character type, never the national one (SQL_WVARCHAR): Oracle's driver binds
+// that as NVARCHAR2, which makes the server convert a VARCHAR2 column to compare it (so its
+// index goes unused) and fails with ORA-12704 where it meets one in CASE, NVL or UNION.
 class ParameterValues {
 public:
     // Room for `count` values; every parameter must be bound again.

@@ -16,14 +16,16 @@ using namespace Qt::StringLiterals;
 
 // Oracle's ODBC driver manual, "Features Not Supported": the ODBC 3.0 types but SQL_C_SBIGINT,
 // SQL_C_UBIGINT and intervals. Long text types are left out: Oracle takes them into LONG only.
+// So are the national ones for parameters: the driver binds them as NVARCHAR2, which the schema's
+// VARCHAR2 columns are converted to for a comparison (no index) and clash with in CASE or NVL.
 const std::set<int> kOracleCTypes{
     SQL_C_CHAR,    SQL_C_WCHAR,     SQL_C_SSHORT,    SQL_C_USHORT,
     SQL_C_SLONG,   SQL_C_ULONG,     SQL_C_FLOAT,     SQL_C_DOUBLE,
     SQL_C_BIT,     SQL_C_STINYINT,  SQL_C_UTINYINT,  SQL_C_BINARY,
     SQL_C_NUMERIC, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP};
 const std::set<int> kOracleSqlTypes{
-    SQL_CHAR,      SQL_VARCHAR,       SQL_WCHAR,     SQL_WVARCHAR,      SQL_DECIMAL, SQL_NUMERIC,
-    SQL_SMALLINT,  SQL_INTEGER,       SQL_REAL,      SQL_FLOAT,         SQL_DOUBLE,  SQL_BINARY,
+    SQL_CHAR,      SQL_VARCHAR,       SQL_DECIMAL,   SQL_NUMERIC,       SQL_SMALLINT,
+    SQL_INTEGER,   SQL_REAL,          SQL_FLOAT,     SQL_DOUBLE,        SQL_BINARY,
     SQL_VARBINARY, SQL_LONGVARBINARY, SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP};
 
 }  // namespace
