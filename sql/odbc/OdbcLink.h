@@ -6,6 +6,7 @@
 #include <sql.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace tallyport {
@@ -52,7 +53,7 @@ private:
     SQLHDBC m_connection;
     const DatabaseDialect& m_dialect;
     bool m_behindOracle;
-    int m_timeoutSeconds = 0;
+    std::atomic<int> m_timeoutSeconds = 0;  // read by the read-ahead thread too
     // The statement registered while it waits on the server; held locked while it is
     // cancelled, so that its thread cannot free it meanwhile.
     std::mutex m_runningLock;

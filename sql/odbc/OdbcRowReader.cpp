@@ -4,8 +4,10 @@
 #include "sql/PrintedValue.h"
 #include "sql/TOraValue.h"
 #include "sql/odbc/ColumnValues.h"
+#include "sql/odbc/FetchedRows.h"
 #include "sql/odbc/OdbcLink.h"
 #include "sql/odbc/ParameterValues.h"
+#include "sql/odbc/ReadAhead.h"
 #include "sql/odbc/StatementHandle.h"
 #include "sql/odbc/WideText.h"
 #include "support/Error.h"
@@ -19,13 +21,19 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace tallyport {
 
 using namespace Qt::StringLiterals;
+using odbc::BoundColumn;
 using odbc::ColumnForm;
+using odbc::FetchedRows;
 using odbc::OdbcLink;
+using odbc::ReadAhead;
 using odbc::StatementHandle;
 
 namespace {
@@ -38,16 +46,6 @@ constexpr std::size_t kMostBlockRows = 256;
 constexpr SQLULEN kLongestBoundText = 4000;
 // Characters bound for a number or date that the driver gives as text.
 constexpr SQLULEN kPrintedNumberChars = 64;
-
-// A column's values are bound in the driver's own binary form where it is a 32-bit whole number
-// or a date, and as the driver prints them in UTF-16 otherwise.
-struct BoundColumn {
-    ColumnForm form;
-    SQLSMALLINT cType;
-    SQLLEN valueBytes;  // one row's buffer
-    std::vector<std::byte> values;
-    std::vector<SQLLEN> indicators;
-};
 
 bool isCharacterType(SQLSMALLINT type) {
     switch (type) {
@@ -73,10 +71,23 @@ SQLULEN boundTextUnits(SQLSMALLINT type, SQLULEN size) {
     return isCharacterType(type) ? size * 2 : std::max(kPrintedNumberChars, size + 2);
 }
 
+// Numbers that are not 32-bit whole ones are read as the digits the driver prints, in single
+// bytes: the driver copies those, where UTF-16 would cost it a conversion of every value.
+bool printsDigits(ColumnForm form) {
+    return form == ColumnForm::PrintedInteger || form == ColumnForm::Decimal ||
+           form == ColumnForm::Float;
+}
+
+// A column's values are bound in the driver's own binary form where it is a 32-bit whole number
+// or a date, as printed digits where it is another number, and in UTF-16 otherwise. Rows are
+// read from a copy of the blocks fetched: a block at a time as the program steps them, or a
+// whole run at once where the run was asked ahead and fetched on the connection's read-ahead
+// thread.
 class OdbcRowReader : public RowReader {
 public:
-    OdbcRowReader(OdbcLink& link, const ReadText& statement, ReadMode mode)
-        : m_statement(link), m_text(statement) {
+    OdbcRowReader(OdbcLink& link, ReadAhead& readAhead, const ReadText& statement, ReadMode mode)
+        : m_statement(link), m_readAhead(readAhead), m_text(statement), m_mode(mode) {
+        m_readAhead.settle();
         if (mode == ReadMode::Result) {
             m_kept = link.dialect().keptOdbcRead(keptReadName(), m_text.numberedText());
         }
@@ -93,6 +104,7 @@ public:
     // A read kept on the server would stay there for the connection's lifetime. A failure
     // here leaves nothing worse: the transaction that failed ends with the export.
     ~OdbcRowReader() override {
+        m_readAhead.drop(this);
         if (m_kept) {
             close();
             const QString& release = m_kept->release;
@@ -103,36 +115,69 @@ public:
     OdbcRowReader(const OdbcRowReader&) = delete;
     OdbcRowReader& operator=(const OdbcRowReader&) = delete;
 
+    // A walk's rows are fetched as it goes; only whole results are asked ahead.
+    void ask(const ReadArguments& arguments) override {
+        if (m_mode != ReadMode::Result) {
+            return;
+        }
+        auto outcome = std::make_shared<AskedOutcome>();
+        std::vector keys(arguments.keys.begin(), arguments.keys.end());
+        const ReadAhead::Ticket ticket =
+            m_readAhead.give(this, [this, outcome, from = arguments.from, to = arguments.to, keys] {
+                try {
+                    execute(ReadArguments{from, to, keys});
+                    while (fetchBlock()) {
+                        outcome->rows.append(m_columns, m_fetched);
+                    }
+                } catch (...) {
+                    outcome->failure = std::current_exception();
+                }
+            });
+        m_asked.push_back(
+            AskedRun{arguments.from, arguments.to, std::move(keys), std::move(outcome), ticket});
+    }
+
     void run(const ReadArguments& arguments) override {
-        close();
-        if (m_kept) {
-            m_statement.executeDirect(keptRun(arguments));
-        } else {
-            for (std::size_t i = 0; i < m_parameters.size(); ++i) {
-                m_parameters.bind(m_statement, i, boundValue(m_text.value(arguments, i)));
+        m_rows.clear();
+        m_row = kBeforeFirst;
+        m_stepping = false;
+        if (!m_asked.empty()) {
+            const AskedRun asked = std::move(m_asked.front());
+            m_asked.pop_front();
+            if (asked.from != arguments.from || asked.to != arguments.to ||
+                !std::ranges::equal(asked.keys, arguments.keys)) {
+                throw std::logic_error("a run must read the rows of the run asked ahead");
             }
-            m_statement.execute();
+            m_readAhead.waitFor(asked.ticket);
+            if (asked.outcome->failure) {
+                std::rethrow_exception(asked.outcome->failure);
+            }
+            m_rows = std::move(asked.outcome->rows);
+            return;
         }
-        m_open = true;
-        if (m_columns.empty()) {
-            bindColumns();
-        }
+        m_readAhead.settle();
+        execute(arguments);
+        m_stepping = true;
     }
 
     bool next() override {
-        if (++m_row < m_fetched) {
-            return checkedRow();
+        if (m_row + 1 < m_rows.rowCount()) {  // kBeforeFirst + 1 is the first row
+            ++m_row;
+            return true;
         }
-        if (!m_open) {
+        m_rows.clear();
+        m_row = kBeforeFirst;
+        if (!m_stepping) {
             return false;
         }
+        m_readAhead.settle();
+        if (!fetchBlock()) {
+            m_stepping = false;
+            return false;
+        }
+        m_rows.append(m_columns, m_fetched);
         m_row = 0;
-        m_fetched = 0;
-        if (!m_statement.fetch()) {
-            close();
-            return false;
-        }
-        return m_fetched > 0 && checkedRow();
+        return m_rows.rowCount() > 0;
     }
 
     bool isNull(int column) const override { return indicator(column) == SQL_NULL_DATA; }
@@ -176,7 +221,9 @@ public:
                 return oravalue::dateTimeText(timestampAt(column));
             case ColumnForm::PrintedInteger:
             case ColumnForm::Decimal:
-                return odbc::decimalText(textAt(column).toString());
+                return odbc::decimalText(QString::fromLatin1(digitsAt(column)));
+            case ColumnForm::Float:
+                return QString::fromLatin1(digitsAt(column));
             default:
                 return textAt(column).toString();
         }
@@ -197,6 +244,22 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBeforeFirst = static_cast<std::size_t>(-1);
+
+    // A run asked ahead: its arguments, to be matched by the run that reads it, and what the
+    // read-ahead thread made of it, to be taken once the ticket's job has run.
+    struct AskedOutcome {
+        FetchedRows rows;
+        std::exception_ptr failure;
+    };
+    struct AskedRun {
+        DateTime from;
+        DateTime to;
+        std::vector<qint64> keys;
+        std::shared_ptr<AskedOutcome> outcome;
+        ReadAhead::Ticket ticket;
+    };
+
     static QString keptReadName() {
         static std::atomic<qulonglong> counter{0};
         return u"tallyport_read_"_s + QString::number(++counter);
@@ -225,14 +288,50 @@ private:
         return values.isEmpty() ? m_kept->run : m_kept->run + u'(' + values.join(u", "_s) + u')';
     }
 
+    // Runs the statement for `arguments`, its rows to be fetched; on whichever thread holds the
+    // connection now.
+    void execute(const ReadArguments& arguments) {
+        close();
+        if (m_kept) {
+            m_statement.executeDirect(keptRun(arguments));
+        } else {
+            for (std::size_t i = 0; i < m_parameters.size(); ++i) {
+                m_parameters.bind(m_statement, i, boundValue(m_text.value(arguments, i)));
+            }
+            m_statement.execute();
+        }
+        m_open = true;
+        if (m_columns.empty()) {
+            bindColumns();
+        }
+    }
+
+    // The next block of the open run into the column buffers (m_fetched rows); false, and the
+    // cursor closed, after the last. A row the driver could not convert stops the read with its
+    // reason.
+    bool fetchBlock() {
+        m_fetched = 0;
+        if (!m_open) {
+            return false;
+        }
+        if (!m_statement.fetch()) {
+            close();
+            return false;
+        }
+        for (SQLULEN row = 0; row < m_fetched; ++row) {
+            if (m_rowStatus[row] == SQL_ROW_ERROR) {
+                m_statement.raise();
+            }
+        }
+        return true;
+    }
+
     // A statement's cursor must be closed before it runs again.
     void close() {
         if (m_open) {
             m_statement.closeCursor();
             m_open = false;
         }
-        m_fetched = 0;
-        m_row = 0;
     }
 
     // Binds every column for blocks of rows that fit kBlockBytes; the bindings hold for every
@@ -262,6 +361,9 @@ private:
             } else if (column.form == ColumnForm::DateTime) {
                 column.cType = SQL_C_TYPE_TIMESTAMP;
                 column.valueBytes = sizeof(SQL_TIMESTAMP_STRUCT);
+            } else if (printsDigits(column.form)) {
+                column.cType = SQL_C_CHAR;
+                column.valueBytes = kPrintedNumberChars + 1;
             } else {
                 column.cType = SQL_C_WCHAR;
                 column.valueBytes =
@@ -287,21 +389,12 @@ private:
         }
     }
 
-    // A row the driver could not convert stops the read with its reason.
-    bool checkedRow() const {
-        if (m_rowStatus[m_row] == SQL_ROW_ERROR) {
-            m_statement.raise();
-        }
-        return true;
-    }
-
     SQLLEN indicator(int column) const {
-        return m_columns[static_cast<std::size_t>(column)].indicators[m_row];
+        return m_rows.indicator(m_row, static_cast<std::size_t>(column));
     }
 
     const std::byte* valueAt(int column) const {
-        const BoundColumn& bound = m_columns[static_cast<std::size_t>(column)];
-        return bound.values.data() + m_row * static_cast<std::size_t>(bound.valueBytes);
+        return m_rows.value(m_row, static_cast<std::size_t>(column));
     }
 
     ColumnForm formAt(int column) const { return m_columns[static_cast<std::size_t>(column)].form; }
@@ -318,20 +411,35 @@ private:
         return DateTime::fromQDateTime(odbc::timestampClock(value));
     }
 
-    QStringView textAt(int column) const {
+    // The bytes of a value bound as characters, which must have fitted its buffer.
+    qsizetype characterBytes(int column, SQLLEN unitBytes) const {
         const SQLLEN length = indicator(column);
         const SQLLEN room = m_columns[static_cast<std::size_t>(column)].valueBytes;
         if (length == SQL_NO_TOTAL || length < 0 || length >= room) {
             throw Error(u"Wartość w kolumnie %1 dłuższa niż %2 znaków"_s.arg(column + 1)
-                            .arg(room / static_cast<SQLLEN>(sizeof(SQLWCHAR)) - 1));
+                            .arg(room / unitBytes - 1));
         }
-        return QStringView(reinterpret_cast<const char16_t*>(valueAt(column)),
-                           static_cast<qsizetype>(length / static_cast<SQLLEN>(sizeof(SQLWCHAR))));
+        return static_cast<qsizetype>(length);
+    }
+
+    QStringView textAt(int column) const {
+        return QStringView(
+            reinterpret_cast<const char16_t*>(valueAt(column)),
+            characterBytes(column, sizeof(SQLWCHAR)) / static_cast<qsizetype>(sizeof(SQLWCHAR)));
+    }
+
+    QLatin1StringView digitsAt(int column) const {
+        return QLatin1StringView(reinterpret_cast<const char*>(valueAt(column)),
+                                 characterBytes(column, 1));
     }
 
     // A number or date the driver printed, read by one of the text decoders.
     template <typename Value>
     Value printed(int column, Value (*decode)(const char*, int)) const {
+        if (m_columns[static_cast<std::size_t>(column)].cType == SQL_C_CHAR) {
+            const QLatin1StringView digits = digitsAt(column);
+            return decode(digits.data(), static_cast<int>(digits.size()));
+        }
         const QStringView value = textAt(column);
         std::array<char, kPrintedNumberChars + 2> narrow{};
         if (value.size() >= static_cast<qsizetype>(narrow.size())) {
@@ -346,14 +454,23 @@ private:
     }
 
     StatementHandle m_statement;
+    ReadAhead& m_readAhead;
     ReadText m_text;
+    ReadMode m_mode;
     std::optional<DatabaseDialect::KeptRead> m_kept;
+    // The statement, its parameters, its column buffers and its cursor are used by one thread
+    // at a time: the read-ahead thread while a run asked ahead is on its way, else the reader's.
     odbc::ParameterValues m_parameters;  // of a read the driver prepares
     std::vector<BoundColumn> m_columns;
     std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;
-    SQLULEN m_row = 0;
     bool m_open = false;
+    std::deque<AskedRun> m_asked;  // in the order asked
+    // The rows being read, and the one at hand; stepping while they come from a cursor that this
+    // thread fetches as it goes.
+    bool m_stepping = false;
+    FetchedRows m_rows;
+    std::size_t m_row = kBeforeFirst;
 };
 
 class OdbcReadConnection : public ReadConnection {
@@ -362,11 +479,12 @@ public:
 
     // Each statement has its own cursor on the connection, so a walk needs nothing else.
     std::unique_ptr<RowReader> prepare(const ReadText& statement, ReadMode mode) override {
-        return std::make_unique<OdbcRowReader>(*m_link, statement, mode);
+        return std::make_unique<OdbcRowReader>(*m_link, m_readAhead, statement, mode);
     }
 
 private:
     std::shared_ptr<OdbcLink> m_link;
+    ReadAhead m_readAhead;  // ends after the readers, which must not outlive this
 };
 
 }  // namespace

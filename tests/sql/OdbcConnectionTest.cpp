@@ -1,4 +1,5 @@
 #include "sql/DatabaseDialect.h"
+#include "sql/RowReader.h"
 #include "sql/odbc/ColumnValues.h"
 #include "sql/odbc/ConnectionText.h"
 #include "sql/odbc/OdbcConnection.h"
@@ -68,6 +69,20 @@ protected:
         const auto query = m_connection->prepare(text);
         query->execute({});
         return query->next() ? query->value(0).toLongLong() : -1;
+    }
+
+    // Returns once a statement waits for a lock on VALS, as `watcher` sees it on the server, or
+    // after five seconds.
+    static void waitForLockWaiter(EngineConnection& watcher) {
+        // Other tests' databases on the server may have waiting locks of their own.
+        const auto waiters = watcher.prepare(
+            u"SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'vals'::regclass "
+            u"AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"_s);
+        const Clock::time_point start = Clock::now();
+        for (qint64 seen = 0; seen == 0 && millisecondsSince(start) < 5'000;) {
+            waiters->execute({});
+            seen = waiters->next() ? waiters->value(0).toLongLong() : 0;
+        }
     }
 
     std::optional<PostgresServer> m_server;
@@ -270,14 +285,7 @@ TEST_F(OdbcConnectionTest, CancelFromAnotherThreadEndsAStatementWaitingForALock)
         failure = failureOf([&] { count(u"SELECT count(*) FROM VALS"_s); });
         endedAfter = millisecondsSince(start);
     });
-    // Other tests' databases on the server may have waiting locks of their own.
-    const auto waiters = watcher->prepare(
-        u"SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'vals'::regclass "
-        u"AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"_s);
-    for (qint64 seen = 0; seen == 0 && millisecondsSince(start) < 5'000;) {
-        waiters->execute({});
-        seen = waiters->next() ? waiters->value(0).toLongLong() : 0;
-    }
+    waitForLockWaiter(*watcher);
     const qint64 cancelledAt = millisecondsSince(start);
     cancel();
     waiting.join();
@@ -285,6 +293,31 @@ TEST_F(OdbcConnectionTest, CancelFromAnotherThreadEndsAStatementWaitingForALock)
     std::cout << "the statement ended " << took << " ms after its cancel\n";
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->ErrorCode(), oraerr::kOperationCancelled) << failure->what();
+    EXPECT_LT(took, 1000);
+}
+
+// A run asked ahead waits for the lock on the connection's read-ahead thread, not the
+// program's: asking returns at once, and the cancel ends the run, which fails where it is read.
+TEST_F(OdbcConnectionTest, CancelEndsARunAskedAheadWaitingForALock) {
+    const std::function<void()> cancel = m_connection->statementCancel();
+    const std::unique_ptr<ReadConnection> reads = m_connection->openReads();
+    const std::unique_ptr<RowReader> reader =
+        reads->prepare(ReadText(u"SELECT K FROM VALS WHERE K IN (&Klucze)",
+                                [](QStringView) { return std::optional<QString>(); }),
+                       ReadMode::Result);
+    const std::vector<qint64> key{1};
+    const auto watcher = connect();
+    const HeldLock held(connect());
+    const Clock::time_point start = Clock::now();
+    reader->ask({{}, {}, key});
+    EXPECT_LT(millisecondsSince(start), 500) << "asking waited for the lock";
+    waitForLockWaiter(*watcher);
+    const Clock::time_point cancelledAt = Clock::now();
+    cancel();
+    const EOraError failure = failureOf([&] { reader->run({{}, {}, key}); });
+    const qint64 took = millisecondsSince(cancelledAt);
+    std::cout << "the run asked ahead ended " << took << " ms after its cancel\n";
+    EXPECT_EQ(failure.ErrorCode(), oraerr::kOperationCancelled) << failure.what();
     EXPECT_LT(took, 1000);
 }
 
