@@ -72,24 +72,22 @@ QString lastExportText(TRegAccess* globalRegistry) {
 
 // The month's documents as the export counts them, then read as the export reads them: every
 // statement with its key lists, amounts and dates crosses the link, and nothing is written.
-QStringList monthDocumentsLines(TOraSession& session, QDate today) {
+QStringList readMonth(ExportSource& source, QDate today) {
     const QDate first(today.year(), today.month(), 1);
     const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-    CentralExportDatabase database(session);
-    const std::unique_ptr<ExportSource> source = database.openSource();
-    source->setDataOd(DateTime::fromDate(first));
-    source->setDataDo(DateTime::fromQDateTime(last));
-    const qsizetype counted = source->documentCount();
+    source.setDataOd(DateTime::fromDate(first));
+    source.setDataDo(DateTime::fromQDateTime(last));
+    const qsizetype counted = source.documentCount();
     qsizetype read = 0;
     qint64 positions = 0;
     Money gross;
-    source->forEachDocument([&](const SalesDocument& document, const DocumentReads& reads) {
+    source.forEachDocument([&](const SalesDocument& document, const DocumentReads& reads) {
         ++read;
         positions += reads.positionCount;
         gross += document.RazemWartoscBrutto;
     });
     qsizetype contractors = 0;
-    source->forEachContractor([&](const Contractor&) { ++contractors; });
+    source.forEachContractor([&](const Contractor&) { ++contractors; });
     return {
         u"Dokumenty sprzedaży w miesiącu %1: %2"_s.arg(first.toString(u"yyyy-MM"_s)).arg(counted),
         u"Odczytane jak w eksporcie: dokumentów %1, pozycji %2, brutto %3, kontrahentów %4"_s
@@ -97,6 +95,20 @@ QStringList monthDocumentsLines(TOraSession& session, QDate today) {
             .arg(positions)
             .arg(oravalue::moneyText(gross))
             .arg(contractors)};
+}
+
+// readMonth on the session's central database; a failure names the statement that met it.
+QStringList monthDocumentsLines(TOraSession& session, QDate today) {
+    CentralExportDatabase database(session);
+    const std::unique_ptr<ExportSource> source = database.openSource();
+    try {
+        return readMonth(*source, today);
+    } catch (const Error& error) {
+        if (source->failedStatement().isEmpty()) {
+            throw;
+        }
+        throw Error(u"Instrukcja %1: %2"_s.arg(source->failedStatement(), error.message()));
+    }
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ enum LineColumn { LineDocument, LineProduct };
 enum EarlierColumn { EarlierHeader, EarlierIssued, EarlierNumber };
 enum GtuColumn { GtuProduct, GtuFirst };
 
-std::unique_ptr<RowReader> prepared(ReadConnection& connection, QStringView sql) {
-    return connection.prepare(ReadText(sql, [](QStringView) { return std::nullopt; }),
-                              ReadMode::Result);
-}
-
 // The arguments of a keyed statement's runs for `keys`, as many at a time as its key list
 // holds; sorted keys keep each run's rows close together in the tables.
 template <typename Visit>
@@ -40,16 +35,6 @@ void forEachKeyList(std::span<const qint64> keys, Visit visit) {
         visit(ReadArguments{
             {}, {}, keys.subspan(first, std::min(kKeysPerRead, keys.size() - first))});
     }
-}
-
-template <typename Read>
-void forEachRow(RowReader& reader, std::span<const qint64> keys, Read read) {
-    forEachKeyList(keys, [&reader, &read](const ReadArguments& arguments) {
-        reader.run(arguments);
-        while (reader.next()) {
-            read(reader);
-        }
-    });
 }
 
 std::optional<int> nullableInt(const RowReader& row, int column) {
@@ -68,8 +53,9 @@ std::vector<qint64> sortedUnique(std::vector<qint64> keys) {
 
 }  // namespace
 
-ChunkReads::ChunkReads(ReadConnection& connection)
-    : m_vat(prepared(connection, exportsql::sqVATNaglowkow)),
+ChunkReads::ChunkReads(ReadConnection& connection, FailedStatement& failed)
+    : m_failed(failed),
+      m_vat(prepared(connection, exportsql::sqVATNaglowkow)),
       m_payments(prepared(connection, exportsql::sqPlatnosciNaglowkow)),
       m_settled(prepared(connection, exportsql::sqPrzedplatyNaglowkow)),
       m_forms(prepared(connection, exportsql::sqGetFPLDokumentow)),
@@ -80,16 +66,40 @@ ChunkReads::ChunkReads(ReadConnection& connection)
 
 ChunkReads::~ChunkReads() = default;
 
+ChunkReads::Statement ChunkReads::prepared(ReadConnection& connection,
+                                           const exportsql::ExportStatement& statement) {
+    return {statement.name, m_failed.note(statement.name, [&] {
+                return connection.prepare(
+                    ReadText(statement.text, [](QStringView) { return std::nullopt; }),
+                    ReadMode::Result);
+            })};
+}
+
+template <typename Read>
+void ChunkReads::forEachRow(Statement& statement, std::span<const qint64> keys, Read read) {
+    m_failed.note(statement.name, [&] {
+        forEachKeyList(keys, [&statement, &read](const ReadArguments& arguments) {
+            statement.reader->run(arguments);
+            while (statement.reader->next()) {
+                read(*statement.reader);
+            }
+        });
+    });
+}
+
 void ChunkReads::readProductMarkers(ReadConnection& connection) {
-    const std::unique_ptr<RowReader> row = prepared(connection, exportsql::sqGTUTowarow);
-    row->run({});
-    while (row->next()) {
-        GtuMarkers markers{};
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            markers[i] = static_cast<int>(row->integer(GtuFirst + static_cast<int>(i)));
+    Statement markers = prepared(connection, exportsql::sqGTUTowarow);
+    m_failed.note(markers.name, [&] {
+        RowReader& row = *markers.reader;
+        row.run({});
+        while (row.next()) {
+            GtuMarkers product{};
+            for (std::size_t i = 0; i < product.size(); ++i) {
+                product[i] = static_cast<int>(row.integer(GtuFirst + static_cast<int>(i)));
+            }
+            m_productMarkers.insert(row.integer(GtuProduct), product);
         }
-        m_productMarkers.insert(row->integer(GtuProduct), markers);
-    }
+    });
 }
 
 ChunkReads::Keys ChunkReads::keysOf(std::span<const SalesDocument> documents) {
@@ -110,13 +120,16 @@ ChunkReads::Keys ChunkReads::keysOf(std::span<const SalesDocument> documents) {
 
 void ChunkReads::ask(std::span<const SalesDocument> documents) {
     const Keys keys = keysOf(documents);
-    const std::pair<RowReader*, std::span<const qint64>> runs[] = {
-        {m_vat.get(), keys.headers},     {m_payments.get(), keys.headers},
-        {m_settled.get(), keys.headers}, {m_forms.get(), keys.documents},
-        {m_lines.get(), keys.documents}, {m_earlierStates.get(), keys.earlierStates}};
-    for (const auto& [reader, readerKeys] : runs) {
-        forEachKeyList(readerKeys,
-                       [reader](const ReadArguments& arguments) { reader->ask(arguments); });
+    const std::pair<Statement*, std::span<const qint64>> runs[] = {
+        {&m_vat, keys.headers},     {&m_payments, keys.headers},
+        {&m_settled, keys.headers}, {&m_forms, keys.documents},
+        {&m_lines, keys.documents}, {&m_earlierStates, keys.earlierStates}};
+    for (const auto& [statement, statementKeys] : runs) {
+        m_failed.note(statement->name, [&] {
+            forEachKeyList(statementKeys, [statement](const ReadArguments& arguments) {
+                statement->reader->ask(arguments);
+            });
+        });
     }
 }
 
@@ -132,16 +145,16 @@ void ChunkReads::read(std::span<const SalesDocument> documents) {
 }
 
 void ChunkReads::readHeaderRows(std::span<const qint64> headers) {
-    forEachRow(*m_vat, headers, [this](const RowReader& row) {
+    forEachRow(m_vat, headers, [this](const RowReader& row) {
         m_headerRows[row.integer(VatHeader)].vat.push_back(VatDokRow{
             nullableInt(row, VatSymbol), nullableMoney(row, VatRate), nullableMoney(row, VatBrutto),
             nullableMoney(row, VatNetto), !row.isNull(VatDictionaryId),
             static_cast<int>(row.integer(VatDictionarySymbol))});
     });
-    forEachRow(*m_payments, headers, [this](const RowReader& row) {
+    forEachRow(m_payments, headers, [this](const RowReader& row) {
         m_headerRows[row.integer(PaymentHeader)].payments += row.money(PaymentValue);
     });
-    forEachRow(*m_settled, headers, [this](const RowReader& row) {
+    forEachRow(m_settled, headers, [this](const RowReader& row) {
         m_headerRows[row.integer(SettledHeader)].settled.push_back(SettledPrepayment{
             nullableInt(row, SettledSymbol), nullableMoney(row, SettledRate),
             row.money(SettledKwota),
@@ -151,7 +164,7 @@ void ChunkReads::readHeaderRows(std::span<const qint64> headers) {
 
 void ChunkReads::readDocumentRows(std::span<const qint64> documents) {
     // The first form recorded is the document's: the statement gives them in that order.
-    forEachRow(*m_forms, documents, [this](const RowReader& row) {
+    forEachRow(m_forms, documents, [this](const RowReader& row) {
         const qint64 document = row.integer(FormDocument);
         if (!m_paymentForms.contains(document)) {
             m_paymentForms.insert(
@@ -159,7 +172,7 @@ void ChunkReads::readDocumentRows(std::span<const qint64> documents) {
                                       static_cast<int>(row.integer(FormType))});
         }
     });
-    forEachRow(*m_lines, documents, [this](const RowReader& row) {
+    forEachRow(m_lines, documents, [this](const RowReader& row) {
         Lines& lines = m_documentLines[row.integer(LineDocument)];
         ++lines.count;
         if (row.isNull(LineProduct)) {
@@ -175,7 +188,7 @@ void ChunkReads::readDocumentRows(std::span<const qint64> documents) {
 }
 
 void ChunkReads::readEarlierStates(std::span<const qint64> earlierStates) {
-    forEachRow(*m_earlierStates, earlierStates, [this](const RowReader& row) {
+    forEachRow(m_earlierStates, earlierStates, [this](const RowReader& row) {
         m_earlierStateHeaders.insert(
             row.integer(EarlierHeader),
             EarlierState{row.dateTime(EarlierIssued), row.text(EarlierNumber)});

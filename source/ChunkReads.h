@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/ExportSource.h"
+#include "source/FailedStatement.h"
 #include "source/SideRows.h"
 
 #include <QHash>
@@ -14,13 +15,18 @@ namespace tallyport {
 class ReadConnection;
 class RowReader;
 
+namespace exportsql {
+struct ExportStatement;
+}
+
 // The side reads of the document list, a chunk of documents at a time: their VAT rows,
 // payments, settled prepayments, payment forms and lines, and those of the earlier states they
 // name, each read with one statement prepared once and run on the chunk's keys a key list at a
-// time. A chunk's rows are dropped when the next chunk is read.
+// time. A chunk's rows are dropped when the next chunk is read. A statement that fails is noted
+// in `failed`.
 class ChunkReads {
 public:
-    explicit ChunkReads(ReadConnection& connection);
+    ChunkReads(ReadConnection& connection, FailedStatement& failed);
     ~ChunkReads();
     ChunkReads(const ChunkReads&) = delete;
     ChunkReads& operator=(const ChunkReads&) = delete;
@@ -52,19 +58,29 @@ private:
         std::vector<qint64> earlierStates;
     };
 
+    // One of the statements, prepared once.
+    struct Statement {
+        QStringView name;
+        std::unique_ptr<RowReader> reader;
+    };
+
     static Keys keysOf(std::span<const SalesDocument> documents);
+    Statement prepared(ReadConnection& connection, const exportsql::ExportStatement& statement);
+    template <typename Read>
+    void forEachRow(Statement& statement, std::span<const qint64> keys, Read read);
     void readProductMarkers(ReadConnection& connection);
     void readHeaderRows(std::span<const qint64> headers);
     void readDocumentRows(std::span<const qint64> documents);
     void readEarlierStates(std::span<const qint64> earlierStates);
     const HeaderRows& rowsOf(qint64 header) const;
 
-    std::unique_ptr<RowReader> m_vat;
-    std::unique_ptr<RowReader> m_payments;
-    std::unique_ptr<RowReader> m_settled;
-    std::unique_ptr<RowReader> m_forms;
-    std::unique_ptr<RowReader> m_lines;
-    std::unique_ptr<RowReader> m_earlierStates;
+    FailedStatement& m_failed;
+    Statement m_vat;
+    Statement m_payments;
+    Statement m_settled;
+    Statement m_forms;
+    Statement m_lines;
+    Statement m_earlierStates;
 
     QHash<qint64, GtuMarkers> m_productMarkers;  // the GTU dictionary, by product
 

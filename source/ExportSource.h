@@ -120,6 +120,8 @@ public:
 
     // The buyers and payers of head-office documents, by name.
     virtual void forEachContractor(const std::function<void(const Contractor&)>& visit) = 0;
+    // The name of the statement whose read failed first, empty when none did.
+    virtual QString failedStatement() const { return {}; }
 };
 
 }  // namespace tallyport

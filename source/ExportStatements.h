@@ -10,12 +10,18 @@
 // (NULLIF, or Length, which is 0 or null for both).
 namespace tallyport::exportsql {
 
+// A statement and the name a report gives it.
+struct ExportStatement {
+    QStringView name;
+    QStringView text;
+};
+
 // The head-office sales documents issued within [:pDataOd, :pDataDo], in order of issue and key.
 // The contractor columns are the payer's when there is one, else the buyer's. Nothing is
 // summed here: the sums come from the side reads of each chunk of the list (the statements
 // below keyed by &Klucze), whose plain rows the program adds up.
-inline constexpr QStringView squRozch =
-    uR"(
+inline constexpr ExportStatement squRozch{u"squRozch",
+                                          uR"(
 SELECT NDR.NAGLDOKROZCHID AS ID,
        NDR.NrDok,
        NDR.TypDok,
@@ -44,7 +50,7 @@ SELECT NDR.NAGLDOKROZCHID AS ID,
   LEFT JOIN KSEFNAGLDOKROZCH KSEF ON NDR.NAGLDOKROZCHID = KSEF.NAGLDOKROZCHID
  WHERE &DokumentyOkresu
  ORDER BY NDR.DataWystawienia, NDR.NAGLDOKROZCHID
-)";
+)"};
 
 // The macro DokumentyOkresu: the documents of squRozch, as header rows named NDR.
 inline constexpr QStringView DokumentyOkresu =
@@ -56,28 +62,28 @@ inline constexpr QStringView DokumentyOkresu =
 // One pass over the head-office headers of the period, of every kind and with or without a
 // number: their buyers and payers make the contractor register, and those that are documents
 // of squRozch are counted. The macro DataDokumentow limits the headers to the period.
-inline constexpr QStringView sqNaglowkiOkresu =
-    uR"(
+inline constexpr ExportStatement sqNaglowkiOkresu{u"sqNaglowkiOkresu",
+                                                  uR"(
 SELECT NDR.KONTRAHENTID,
        NDR.PLATNIKID,
        CASE WHEN &DokumentyOkresu THEN 1 ELSE 0 END AS Dokument
   FROM NaglDokRozch NDR
  WHERE NDR.StacjaID = 0
        &DataDokumentow
-)";
+)"};
 
 inline constexpr QStringView DataDokumentow =
     uR"(AND NDR.DATAWYSTAWIENIA >= :pDataOd
 AND NDR.DATAWYSTAWIENIA <= :pDataDo)";
 
 // Every contractor by name, the nameless last; the register keeps those of the headers.
-inline constexpr QStringView squKontr =
-    uR"(
+inline constexpr ExportStatement squKontr{u"squKontr",
+                                          uR"(
 SELECT K.KONTRAHENTID, K.Nazwa, K.NazwaSkr, K.Miejscowosc, K.KodPoczt, K.UlicaNumer, K.NIP,
        K.Regon, K.Logo, K.Rodzaj, K.Telefon, K.Email, K.Konto, K.KodKraju
   FROM KONTRAHENTAKT K
  ORDER BY NULLIF(K.NAZWA, '') ASC NULLS LAST, K.KONTRAHENTID
-)";
+)"};
 
 // The side reads of a chunk of the document list, each keyed by the headers in &Klucze: the
 // chunk's documents and the earlier states they name, or the documents alone. Each gives its
@@ -85,71 +91,71 @@ SELECT K.KONTRAHENTID, K.Nazwa, K.NazwaSkr, K.Miejscowosc, K.KodPoczt, K.UlicaNu
 
 // The VAT rows of the headers, with the symbol of their rate in the VAT dictionary (VATID null
 // where the dictionary has no such rate), in the order of their keys.
-inline constexpr QStringView sqVATNaglowkow =
-    uR"(
+inline constexpr ExportStatement sqVATNaglowkow{u"sqVATNaglowkow",
+                                                uR"(
 SELECT V.NAGLDOKROZCHID, V.VATSYMBOL, V.VATPROCENT, V.BRUTTO, V.NETTO, S.VATID, S.SYMBOL
   FROM VATDOKROZCH V
   LEFT JOIN VAT S ON S.VATID = V.VATID
  WHERE V.NAGLDOKROZCHID IN (&Klucze)
  ORDER BY V.NAGLDOKROZCHID, V.VATDOKROZCHID
-)";
+)"};
 
-inline constexpr QStringView sqPlatnosciNaglowkow =
-    uR"(
+inline constexpr ExportStatement sqPlatnosciNaglowkow{u"sqPlatnosciNaglowkow",
+                                                      uR"(
 SELECT PL.NAGLDOKROZCHID, PL.WARTOSC
   FROM PLATNOSCI PL
  WHERE PL.NAGLDOKROZCHID IN (&Klucze)
-)";
+)"};
 
 // The prepayment amounts the headers settle, with the rate of the prepayment line and the issue
 // of the prepayment invoice it belongs to.
-inline constexpr QStringView sqPrzedplatyNaglowkow =
-    uR"(
+inline constexpr ExportStatement sqPrzedplatyNaglowkow{u"sqPrzedplatyNaglowkow",
+                                                       uR"(
 SELECT R.NAGLDOKROZCHID, PP.VATSYMBOL, PP.VATPROCENT, R.KWOTA, NP.DATAWYSTAWIENIA
   FROM REFPRZEDPLATAROZCH R
   JOIN POZDOKROZCH PP ON PP.POZDOKROZCHID = R.POZDOKPRZEDPLATAID
   JOIN NAGLDOKROZCH NP ON NP.NAGLDOKROZCHID = PP.NAGLDOKROZCHID
  WHERE R.NAGLDOKROZCHID IN (&Klucze)
-)";
+)"};
 
 // The payment forms of the documents, the first recorded first: of several forms the document's
 // is the one recorded first (the lowest key of its form rows), so that every engine gives the
 // same.
-inline constexpr QStringView sqGetFPLDokumentow =
-    uR"(
+inline constexpr ExportStatement sqGetFPLDokumentow{u"sqGetFPLDokumentow",
+                                                    uR"(
 SELECT FPD.NAGLDOKROZCHID, FPA.NAZWA, FPD.TERMINPL, FPA.TYP
   FROM FORMAPLDOK FPD
   JOIN FORMAPLAKT FPA ON FPA.FORMAPLID = FPD.FORMAPLID
  WHERE FPD.NAGLDOKROZCHID IN (&Klucze)
  ORDER BY FPD.NAGLDOKROZCHID, FPD.FORMAPLDOKID
-)";
+)"};
 
 // The documents' lines by the product each sells: the program counts them and adds up their
 // products' GTU markers from sqGTUTowarow.
-inline constexpr QStringView sqPozycjeDokumentow =
-    uR"(
+inline constexpr ExportStatement sqPozycjeDokumentow{u"sqPozycjeDokumentow",
+                                                     uR"(
 SELECT PDR.NAGLDOKROZCHID, PDR.POZTOWID
   FROM POZDOKROZCH PDR
  WHERE PDR.NAGLDOKROZCHID IN (&Klucze)
-)";
+)"};
 
 // The earlier states that are head-office documents.
-inline constexpr QStringView squNaglKorRozchKluczy =
-    uR"(
+inline constexpr ExportStatement squNaglKorRozchKluczy{u"squNaglKorRozchKluczy",
+                                                       uR"(
 SELECT NDK.NAGLDOKROZCHID, NDK.DATAWYSTAWIENIA, NDK.NRDOK
   FROM NAGLDOKROZCH NDK
  WHERE NDK.NAGLDOKROZCHID IN (&Klucze)
    AND NDK.STACJAID = 0
-)";
+)"};
 
 // GTU1 to GTU13 of every product that has a GTU row, keyed by the product: a dictionary, one row
 // a product. A document carries a marker when the marker's sum over its lines is not 0.
-inline constexpr QStringView sqGTUTowarow =
-    uR"(
+inline constexpr ExportStatement sqGTUTowarow{u"sqGTUTowarow",
+                                              uR"(
 SELECT G.PozTowID,
        G.GTU1, G.GTU2, G.GTU3, G.GTU4, G.GTU5, G.GTU6, G.GTU7,
        G.GTU8, G.GTU9, G.GTU10, G.GTU11, G.GTU12, G.GTU13
   FROM GTU G
-)";
+)"};
 
 }  // namespace tallyport::exportsql

@@ -155,8 +155,8 @@ ReadConnection& TdmExport::reads() {
     return *m_reads;
 }
 
-ReadText TdmExport::periodStatement(QStringView sql) const {
-    return ReadText(sql, [this](QStringView name) -> std::optional<QString> {
+ReadText TdmExport::periodStatement(const exportsql::ExportStatement& statement) const {
+    return ReadText(statement.text, [this](QStringView name) -> std::optional<QString> {
         if (name.compare(u"DokumentyOkresu", Qt::CaseInsensitive) == 0) {
             return exportsql::DokumentyOkresu.toString();
         }
@@ -171,15 +171,19 @@ ReadText TdmExport::periodStatement(QStringView sql) const {
 void TdmExport::forEachDocument(
     const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) {
     ReadConnection& connection = reads();
-    ChunkReads side(connection);
-    const std::unique_ptr<RowReader> list =
-        connection.prepare(periodStatement(exportsql::squRozch), ReadMode::Walk);
-    list->run(ReadArguments{m_dataOd, m_dataDo, {}});
-    std::vector<SalesDocument> chunk = nextChunk(*list);
+    ChunkReads side(connection, m_failed);
+    const QStringView listName = exportsql::squRozch.name;
+    const std::unique_ptr<RowReader> list = m_failed.note(listName, [&] {
+        std::unique_ptr<RowReader> reader =
+            connection.prepare(periodStatement(exportsql::squRozch), ReadMode::Walk);
+        reader->run(ReadArguments{m_dataOd, m_dataDo, {}});
+        return reader;
+    });
+    std::vector<SalesDocument> chunk = m_failed.note(listName, [&] { return nextChunk(*list); });
     side.ask(chunk);
     while (!chunk.empty()) {
         side.read(chunk);
-        std::vector<SalesDocument> next = nextChunk(*list);
+        std::vector<SalesDocument> next = m_failed.note(listName, [&] { return nextChunk(*list); });
         side.ask(next);  // read by the server while this chunk is written
         for (SalesDocument& document : chunk) {
             const SalesSums sums = side.salesSumsOf(document);
@@ -199,33 +203,51 @@ qsizetype TdmExport::documentCount() {
 
 const TdmExport::PeriodHeaders& TdmExport::periodHeaders() {
     if (!m_periodHeaders) {
-        const std::unique_ptr<RowReader> row =
-            reads().prepare(periodStatement(exportsql::sqNaglowkiOkresu), ReadMode::Walk);
-        row->run(ReadArguments{m_dataOd, m_dataDo, {}});
-        PeriodHeaders headers;
-        while (row->next()) {
-            headers.documents += row->integer(HeaderIsDocument);
-            for (const int column : {HeaderBuyer, HeaderPayer}) {
-                if (const qint64 contractor = row->integer(column); contractor > 0) {
-                    headers.contractors.insert(contractor);
+        m_periodHeaders = m_failed.note(exportsql::sqNaglowkiOkresu.name, [&] {
+            const std::unique_ptr<RowReader> row =
+                reads().prepare(periodStatement(exportsql::sqNaglowkiOkresu), ReadMode::Walk);
+            row->run(ReadArguments{m_dataOd, m_dataDo, {}});
+            PeriodHeaders headers;
+            while (row->next()) {
+                headers.documents += row->integer(HeaderIsDocument);
+                for (const int column : {HeaderBuyer, HeaderPayer}) {
+                    if (const qint64 contractor = row->integer(column); contractor > 0) {
+                        headers.contractors.insert(contractor);
+                    }
                 }
             }
-        }
-        m_periodHeaders = std::move(headers);
+            return headers;
+        });
     }
     return *m_periodHeaders;
 }
 
 void TdmExport::forEachContractor(const std::function<void(const Contractor&)>& visit) {
     const QSet<qint64>& contractors = periodHeaders().contractors;
-    const std::unique_ptr<RowReader> row =
-        reads().prepare(periodStatement(exportsql::squKontr), ReadMode::Walk);
-    row->run({});
-    while (row->next()) {
-        if (contractors.contains(row->integer(ContractorId))) {
-            visit(readContractor(*row));
+    const QStringView name = exportsql::squKontr.name;
+    const std::unique_ptr<RowReader> row = m_failed.note(name, [&] {
+        std::unique_ptr<RowReader> reader =
+            reads().prepare(periodStatement(exportsql::squKontr), ReadMode::Walk);
+        reader->run({});
+        return reader;
+    });
+    // The next contractor of the register, read on: the visit's own failures are not the
+    // statement's.
+    const auto nextContractor = [&]() -> std::optional<Contractor> {
+        while (row->next()) {
+            if (contractors.contains(row->integer(ContractorId))) {
+                return readContractor(*row);
+            }
         }
+        return std::nullopt;
+    };
+    while (const std::optional<Contractor> contractor = m_failed.note(name, nextContractor)) {
+        visit(*contractor);
     }
+}
+
+QString TdmExport::failedStatement() const {
+    return m_failed.name();
 }
 
 }  // namespace tallyport

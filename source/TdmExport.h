@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/ExportSource.h"
+#include "source/FailedStatement.h"
 
 #include <QSet>
 
@@ -12,6 +13,10 @@ namespace tallyport {
 class ReadConnection;
 class ReadText;
 class TOraSession;
+
+namespace exportsql {
+struct ExportStatement;
+}
 
 // The source queries of one export run on the main database session, which must stay
 // connected while the module lives. Unless the session is in a transaction already, the module
@@ -38,6 +43,7 @@ public:
         const std::function<void(const SalesDocument&, const DocumentReads&)>& visit) override;
     qsizetype documentCount() override;
     void forEachContractor(const std::function<void(const Contractor&)>& visit) override;
+    QString failedStatement() const override;
 
 private:
     // What one pass over the period's headers gives.
@@ -48,12 +54,13 @@ private:
 
     void setBound(DateTime& bound, DateTime value);
     ReadConnection& reads();
-    ReadText periodStatement(QStringView sql) const;
+    ReadText periodStatement(const exportsql::ExportStatement& statement) const;
     const PeriodHeaders& periodHeaders();
 
     TOraSession& m_session;
     bool m_ownsTransaction = false;
     std::unique_ptr<ReadConnection> m_reads;
+    FailedStatement m_failed;
     std::optional<PeriodHeaders> m_periodHeaders;  // for the period set last
     DateTime m_dataOd;
     DateTime m_dataDo;

@@ -120,6 +120,34 @@ TEST_F(CheckCommandTest, AnUnreadableRegistryFailsTheCheck) {
         << result.err.toStdString();
 }
 
+// A statement of the export that fails fails the check, named beside the database's message.
+TEST_F(CheckCommandTest, AFailedReadNamesItsStatement) {
+    const struct {
+        QString table;
+        QString statement;
+    } cases[] = {
+        {u"KSEFNAGLDOKROZCH"_s, u"squRozch"_s},
+        {u"VATDOKROZCH"_s, u"sqVATNaglowkow"_s},
+        {u"FORMAPLDOK"_s, u"sqGetFPLDokumentow"_s},
+        {u"GTU"_s, u"sqGTUTowarow"_s},
+    };
+    for (const auto& c : cases) {
+        {
+            TOraSession session;
+            connectEmbedded(session);
+            session.ExecSQL(u"ALTER TABLE %1 RENAME TO GONE"_s.arg(c.table));
+        }
+        const CommandRun result = check({u"check"_s});
+        EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(u"Instrukcja %1: "_s.arg(c.statement)) &&
+                    result.err.contains(c.table, Qt::CaseInsensitive))
+            << c.table.toStdString() << ": " << result.err.toStdString();
+        TOraSession session;
+        connectEmbedded(session);
+        session.ExecSQL(u"ALTER TABLE GONE RENAME TO %1"_s.arg(c.table));
+    }
+}
+
 // A first run says what it takes (the profile the first export would write, the alias, the
 // database file) and writes nothing: no profile, no registry value, no other file.
 TEST_F(CheckCommandTest, SaysWhatItUsesAndWritesNothing) {
