@@ -4,6 +4,7 @@
 #include "support/Error.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tallyport {
 
@@ -59,6 +60,12 @@ QString ReadText::numberedText() const {
         throw Error(u"Znak zapytania poza parametrami odczytu: %1"_s.arg(m_text));
     }
     return numbered;
+}
+
+void AskedArguments::requireRunOf(const ReadArguments& run) const {
+    if (run.from != from || run.to != to || !std::ranges::equal(run.keys, keys)) {
+        throw std::logic_error("a run must read the rows of the run asked ahead");
+    }
 }
 
 std::variant<qint64, BoundDateTime> ReadText::value(const ReadArguments& arguments,

@@ -26,6 +26,23 @@ struct ReadArguments {
     std::span<const qint64> keys;
 };
 
+// A run's arguments kept while the run is asked ahead (RowReader::ask), for the run that reads
+// it, which must give the same.
+struct AskedArguments {
+    explicit AskedArguments(const ReadArguments& arguments)
+        : from(arguments.from),
+          to(arguments.to),
+          keys(arguments.keys.begin(), arguments.keys.end()) {}
+
+    ReadArguments arguments() const { return {from, to, keys}; }
+    // Throws std::logic_error unless `run` are the arguments asked.
+    void requireRunOf(const ReadArguments& run) const;
+
+    DateTime from;
+    DateTime to;
+    std::vector<qint64> keys;
+};
+
 // A read statement's text for positional binding, each "?" with the argument it takes.
 class ReadText {
 public:

@@ -23,7 +23,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 namespace tallyport {
@@ -121,20 +120,18 @@ public:
             return;
         }
         auto outcome = std::make_shared<AskedOutcome>();
-        std::vector keys(arguments.keys.begin(), arguments.keys.end());
-        const ReadAhead::Ticket ticket =
-            m_readAhead.give(this, [this, outcome, from = arguments.from, to = arguments.to, keys] {
-                try {
-                    execute(ReadArguments{from, to, keys});
-                    while (fetchBlock()) {
-                        outcome->rows.append(m_columns, m_fetched);
-                    }
-                } catch (...) {
-                    outcome->failure = std::current_exception();
+        AskedArguments asked(arguments);
+        const ReadAhead::Ticket ticket = m_readAhead.give(this, [this, outcome, asked] {
+            try {
+                execute(asked.arguments());
+                while (fetchBlock()) {
+                    outcome->rows.append(m_columns, m_fetched);
                 }
-            });
-        m_asked.push_back(
-            AskedRun{arguments.from, arguments.to, std::move(keys), std::move(outcome), ticket});
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        });
+        m_asked.push_back(AskedRun{std::move(asked), std::move(outcome), ticket});
     }
 
     void run(const ReadArguments& arguments) override {
@@ -144,10 +141,7 @@ public:
         if (!m_asked.empty()) {
             const AskedRun asked = std::move(m_asked.front());
             m_asked.pop_front();
-            if (asked.from != arguments.from || asked.to != arguments.to ||
-                !std::ranges::equal(asked.keys, arguments.keys)) {
-                throw std::logic_error("a run must read the rows of the run asked ahead");
-            }
+            asked.arguments.requireRunOf(arguments);
             m_readAhead.waitFor(asked.ticket);
             if (asked.outcome->failure) {
                 std::rethrow_exception(asked.outcome->failure);
@@ -253,9 +247,7 @@ private:
         std::exception_ptr failure;
     };
     struct AskedRun {
-        DateTime from;
-        DateTime to;
-        std::vector<qint64> keys;
+        AskedArguments arguments;
         std::shared_ptr<AskedOutcome> outcome;
         ReadAhead::Ticket ticket;
     };

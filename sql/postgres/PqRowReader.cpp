@@ -215,20 +215,16 @@ public:
             return;
         }
         m_pipeline.send(this, m_name, PqParameters(runValues(m_statement, arguments)));
-        m_asked.push_back(AskedRun{arguments.from, arguments.to,
-                                   std::vector(arguments.keys.begin(), arguments.keys.end())});
+        m_asked.emplace_back(arguments);
     }
 
     void run(const ReadArguments& arguments) override {
         m_result.reset();
         m_row = -1;
         if (!m_asked.empty()) {
-            const AskedRun asked = std::move(m_asked.front());
+            const AskedArguments asked = std::move(m_asked.front());
             m_asked.pop_front();
-            if (asked.from != arguments.from || asked.to != arguments.to ||
-                !std::ranges::equal(asked.keys, arguments.keys)) {
-                throw std::logic_error("a run must read the rows of the run asked ahead");
-            }
+            asked.requireRunOf(arguments);
             m_result = m_pipeline.take(this);
             return;
         }
@@ -313,12 +309,6 @@ public:
     }
 
 private:
-    struct AskedRun {
-        DateTime from;
-        DateTime to;
-        std::vector<qint64> keys;
-    };
-
     // Runs a command whose failure does not matter: the clean-up of a run that may have failed.
     void runQuietly(const QByteArray& command) {
         try {
@@ -337,7 +327,7 @@ private:
     QByteArray m_text;  // with $n placeholders
     QByteArray m_name;  // of the prepared statement or the cursor
     bool m_cursorOpen = false;
-    std::deque<AskedRun> m_asked;  // in the order asked
+    std::deque<AskedArguments> m_asked;  // in the order asked
     Result m_result;
     int m_row = -1;
 };
